@@ -146,9 +146,12 @@ QString BrowseForFolder(QObject* owner, const QString& title, const QString& sta
 QString HelpBaseUrl()
 {
     const QSettings settings(QDir(os::configFolder()).filePath(QStringLiteral("Quorvane.ini")), QSettings::IniFormat);
-    QString base = settings.value(QStringLiteral("help/base"),
-                                  QStringLiteral("https://quorvane.example/web_dl/qvmain/Help_qvmain/"))
-                       .toString();
+    QString base = settings.value(QStringLiteral("help/base")).toString();
+    // The pages shipped in the program folder, beside parts/; a folder given as a path is one too.
+    if (base.isEmpty())
+        base = QDir(AppPath).absoluteFilePath(QStringLiteral("help/Help_qvmain"));
+    if (QDir::isAbsolutePath(base))
+        base = QUrl::fromLocalFile(base).toString();
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base;
@@ -205,9 +208,10 @@ bool IsOnline()
 
 void WebHelp(const QString& url, const QString& offlineText, const QString& offlineTitle)
 {
-    const bool online = g_probe ? g_probe() : IsOnline();
-    if (online) {
-        ShellOpen(QUrl(url).isRelative() ? HelpUrl(url) : url, QStringLiteral("ヘルプのページ"));
+    const QString page = QUrl(url).isRelative() ? HelpUrl(url) : url;
+    // Pages on this machine need no connection; only a help site elsewhere does.
+    if (QUrl(page).isLocalFile() || (g_probe ? g_probe() : IsOnline())) {
+        ShellOpen(page, QStringLiteral("ヘルプのページ"));
         return;
     }
     if (!offlineText.isEmpty())

@@ -24,12 +24,14 @@ void setShellOpener(std::function<bool(const QUrl&)> opener);
 // prompt and the start folder selected: the chosen folder, or "" when cancelled.
 QString BrowseForFolder(QObject* owner, const QString& title, const QString& startFolder);
 
-// The base address of the online help pages: help/base of Quorvane.ini in the configuration folder
-// (os::configFolder), or the built-in default. A page name is resolved below it.
+// The base address of the help pages: help/base of Quorvane.ini in the configuration folder
+// (os::configFolder; an address, or a folder as a path), or else the folder help/Help_qvmain of
+// the program folder, as a file URL. A page name is resolved below it.
 QString HelpBaseUrl();
 QString HelpUrl(const QString& page);
-// Opens the help page when the machine is online; otherwise shows offlineText ("\n" marks a line
-// break) under offlineTitle, or the standard offline notice.
+// Opens the help page: a page on this machine at once, one elsewhere when the machine is online;
+// offline it shows offlineText ("\n" marks a line break) under offlineTitle, or the standard
+// offline notice.
 void WebHelp(const QString& url, const QString& offlineText = {}, const QString& offlineTitle = {});
 // Replaces the connectivity check (tests); an empty function restores it.
 void setOnlineProbe(std::function<bool()> probe);

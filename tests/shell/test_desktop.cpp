@@ -1,3 +1,4 @@
+#include "help_base.h"
 #include "platform/ui/prompt.h"
 #include "shell/globals.h"
 #include "shell/desktop.h"
@@ -58,6 +59,7 @@ bool openersEnd()
 
 TEST_F(ShellTest, WebHelpOfflineShowsTheCallersTextOrTheStandardNotice)
 {
+    const HelpBaseSetting site(QStringLiteral("https://help.example/qv/"));
     setOnlineProbe([] { return false; });
     WebHelp(HelpUrl(QStringLiteral("index.html")), QStringLiteral("接続できません\\n後で試してください"),
             QStringLiteral("ヘルプ"));
@@ -112,14 +114,57 @@ TEST_F(ShellTest, TheHelpBaseComesFromTheConfigurationFolder)
 
 TEST_F(ShellTest, WebHelpOnlineOpensThePageBelowTheBase)
 {
+    const HelpBaseSetting site(QStringLiteral("https://help.example/qv"));
     setOnlineProbe([] { return true; });
     WebHelp(QStringLiteral("/output/index.html#ex_6"));
+    WebHelp(QStringLiteral("../Faq/index.html"));
     WebHelp(QStringLiteral("https://other.example/page.html"));
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].toString(), HelpBaseUrl() + QStringLiteral("output/index.html#ex_6"));
-    EXPECT_TRUE(HelpBaseUrl().endsWith(QStringLiteral("/web_dl/qvmain/Help_qvmain/")));
-    EXPECT_EQ(opened[1].toString(), QStringLiteral("https://other.example/page.html"));
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("https://help.example/qv/output/index.html#ex_6"));
+    EXPECT_EQ(opened[1].toString(), QStringLiteral("https://help.example/Faq/index.html"));
+    EXPECT_EQ(opened[2].toString(), QStringLiteral("https://other.example/page.html"));
     EXPECT_TRUE(ui::shownMessages().empty());
+}
+
+// The pages shipped in the program folder open at once, connection or not; so do pages in a
+// folder the configuration names. A page missing there is said to be missing.
+TEST_F(ShellTest, LocalHelpOpensWithoutAskingForAConnection)
+{
+    QTemporaryDir program;
+    const QString shipped = program.filePath(QStringLiteral("help/Help_qvmain"));
+    ASSERT_TRUE(QDir().mkpath(shipped + QStringLiteral("/kaisi-joken")));
+    ASSERT_TRUE(QDir().mkpath(program.filePath(QStringLiteral("help/Faq"))));
+    for (const char* page : {"help/Help_qvmain/kaisi-joken/index.htm", "help/Faq/index.html"})
+        QFile(program.filePath(QString::fromLatin1(page))).open(QIODevice::WriteOnly);
+    AppPath = program.path();
+    int asked = 0;
+    setOnlineProbe([&asked] {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(HelpBaseUrl(), QUrl::fromLocalFile(shipped + QLatin1Char('/')).toString());
+    WebHelp(QStringLiteral("kaisi-joken/index.htm#date_kaisi"), QStringLiteral("接続できません"));
+    WebHelp(QStringLiteral("../Faq/index.html"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].toLocalFile(), shipped + QStringLiteral("/kaisi-joken/index.htm"));
+    EXPECT_EQ(opened[0].fragment(), QStringLiteral("date_kaisi"));
+    EXPECT_EQ(opened[1].toLocalFile(), program.filePath(QStringLiteral("help/Faq/index.html")));
+
+    {
+        const HelpBaseSetting folder(program.filePath(QStringLiteral("help/Faq")));
+        EXPECT_EQ(HelpBaseUrl(), QUrl::fromLocalFile(program.filePath(QStringLiteral("help/Faq/"))).toString());
+        WebHelp(QStringLiteral("index.html"));
+    }
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[2].toLocalFile(), program.filePath(QStringLiteral("help/Faq/index.html")));
+    EXPECT_TRUE(ui::shownMessages().empty());
+
+    WebHelp(QStringLiteral("optimize/index.html"));
+    EXPECT_EQ(opened.size(), 3);
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_EQ(ui::shownMessages()[0].prompt,
+              QStringLiteral("ヘルプのページがありません。\n") + shipped + QStringLiteral("/optimize/index.html"));
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(ShellTest, ShellOpenTakesPathsAndAddressesAndReportsFailure)

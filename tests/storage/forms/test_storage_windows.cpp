@@ -1,5 +1,6 @@
 // The query window and the save and load hub on a small database of saved shifts.
 #include "common.h"
+#include "help_base.h"
 #include "work_folder.h"
 #include "shell/desktop.h"
 #include "storage/forms/save_load_form.h"
@@ -200,6 +201,7 @@ TEST_F(StorageWindowsTest, HubOpensWindowsThatOutliveIt)
 
 TEST_F(StorageWindowsTest, HelpLinksOpenTheirPages)
 {
+    const HelpBaseSetting site(QStringLiteral("https://help.example/qv/"));
     QStringList opened;
     setOnlineProbe([] { return true; });
     setShellOpener([&opened](const QUrl& url) {
