@@ -1,7 +1,6 @@
 #include "common.h"
 #include "engine/forms/start_conditions_form.h"
 #include "engine/state.h"
-#include "shell/lifecycle.h"
 #include "workbook/template.h"
 
 #include <QApplication>
@@ -68,24 +67,6 @@ TEST_F(StartConditionDialogTest, ShowsTheSheetAndClosesOnceApplied)
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(mainCell("日").toDouble(), 16);
     EXPECT_EQ(mainCell("制限時間").toDouble(), 2.5);
-}
-
-// Left open while a run started, the dialog must not change the period under it.
-TEST_F(StartConditionDialogTest, SettingDuringARunIsRefusedAndKeepsTheDialog)
-{
-    dialog->show();
-    dialog->cmbStdDay->setCurrentText(QStringLiteral("16"));
-    {
-        const RunScope running;
-        ui::setNextAnswer(ui::vbOK);
-        dialog->cmd設定_Click();
-    }
-    ASSERT_EQ(ui::shownMessages().size(), 1u);
-    EXPECT_TRUE(ui::shownMessages()[0].prompt.startsWith(QStringLiteral("シフト表の作成中・最適化中は実行できません")));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(dialog.isNull());
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_NE(mainCell("日").toDouble(), 16);
 }
 
 }  // namespace

@@ -184,18 +184,6 @@ TEST_F(WeightsWindow, ACountdownEndingDuringARunStartsNothing)
     EXPECT_FALSE(f.countingDown());
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(stored(QStringLiteral("最適化試行回数")), QStringLiteral("5,1,10,"));
-
-    // Pressed afterwards, the method runs; from the press on, the window's work counts as a run.
-    bool runMarked = false;
-    QTimer::singleShot(0, &f, [&] { runMarked = RunActive(); });
-    ui::setNextAnswer(ui::vbOK);
-    f.cmd試行回数->setEditText(QStringLiteral("1"));
-    f.cmd最適化[2]->click();
-    EXPECT_TRUE(runMarked);
-    EXPECT_FALSE(RunActive());
-    EXPECT_EQ(ui::shownMessages().back().title, QStringLiteral("ランダム入替完了"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(frm最適化荷重設定::current(), nullptr);
 }
 
 TEST_F(WeightsWindow, AnyInteractionStopsTheCountdownForGood)

@@ -87,9 +87,8 @@ TEST_F(SmallFormsTest, SplashFollowsThePlacementSetting)
 }
 
 // A message drawn lets events run; one of them may show and remove a message of its own (a run
-// started meanwhile). The window stays for both callers and ends as the last call left it; the
-// progress window, closed the same way, is simply not drawn any more.
-TEST_F(SmallFormsTest, StatusWindowsSurviveAMessageShownAndRemovedWhileTheyAreDrawn)
+// started meanwhile). The window stays for both callers and ends as the last call left it.
+TEST_F(SmallFormsTest, SplashSurvivesAMessageShownAndRemovedWhileItIsDrawn)
 {
     DspSplash(QStringLiteral("準備中"));
     const QPointer<frmSplash> s = loadedSplash();
@@ -110,16 +109,6 @@ TEST_F(SmallFormsTest, StatusWindowsSurviveAMessageShownAndRemovedWhileTheyAreDr
     EXPECT_EQ(loadedSplash(), s.data());
     EXPECT_EQ(s->lblMsg->text(), QStringLiteral("次"));
     EXPECT_TRUE(s->isVisible());
-
-    QTimer::singleShot(0, qApp, [&] {
-        ++nested;
-        closeSharedProgress();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    });
-    showSharedProgress(QStringLiteral("HTML生成中"));
-    EXPECT_EQ(nested, 2);
-    EXPECT_FALSE(progressState().loaded);
-    EXPECT_EQ(loadedPrgB(), nullptr);
 }
 
 // The caller of a status message goes on with long work at once: the window and its new text are

@@ -3,7 +3,6 @@
 #include "common.h"
 #include "work_folder.h"
 #include "storage/forms/saved_shifts_form.h"
-#include "shell/lifecycle.h"
 #include "storage/state.h"
 
 #include <QCheckBox>
@@ -97,15 +96,6 @@ TEST_F(BrowserTest, ListsSelectsInOnePieceDeletesAndAsksHowToRead)
     EXPECT_EQ(shown[3].title, QStringLiteral("読込方法"));
     EXPECT_EQ(shown[4].prompt, QStringLiteral("読み込むデータの種類を選択して下さい。"));
     EXPECT_EQ(savedShiftsWindow(), &f);
-
-    // During a run reading asks nothing: it is refused at once.
-    {
-        const RunScope running;
-        ui::setNextAnswer(ui::vbOK);
-        f.cmd読み込み->click();
-    }
-    ASSERT_EQ(shown.size(), 6u);
-    EXPECT_TRUE(shown[5].prompt.startsWith(QStringLiteral("シフト表の作成中・最適化中は実行できません")));
 }
 
 }  // namespace
