@@ -135,6 +135,14 @@ void frm勤務管理::mnuOptimize_Click(int index)
     // A run started from the window reloads the model.
     if (RefuseDuringRun())
         return;
+    // One window at a time: a second choice brings the open one forward.
+    if (frm最適化荷重設定* open = frm最適化荷重設定::current()) {
+        if (open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+        }
+        return;
+    }
     Sw_中止 = false;
     DlgParam = index;
     ShowWaitClose(new frm最適化荷重設定);

@@ -12,9 +12,21 @@ void RunWindow::setView(std::unique_ptr<RunWindowView> view)
     view_ = std::move(view);
 }
 
+RunWindow::Hold::Hold(RunWindow& window) : window_(window)
+{
+    ++window_.holds_;
+}
+
+RunWindow::Hold::~Hold()
+{
+    if (--window_.holds_ == 0)
+        window_.unload();
+}
+
 void RunWindow::reset()
 {
     state_ = RunWindowState{};
+    holds_ = 0;
 }
 
 void RunWindow::publish()
@@ -52,7 +64,12 @@ void RunWindow::unload()
 {
     if (!state_.loaded)
         return;
+    const bool visible = state_.visible;
     state_ = RunWindowState{};
+    if (holds_ > 0) {
+        load();
+        state_.visible = visible;
+    }
     publish();
 }
 

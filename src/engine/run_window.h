@@ -29,13 +29,28 @@ public:
 
 class RunWindow {
 public:
+    // Keeps the window up through a run of several stages, each of which loads and unloads it:
+    // while held, an unload starts the window afresh in place (as a new one would look, shown or
+    // hidden as it was) instead of taking it down, and the end of the last hold unloads it.
+    class Hold {
+    public:
+        explicit Hold(RunWindow& window);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        RunWindow& window_;
+    };
+
     // A freshly loaded window shows `freshMessage` (nothing when it is empty).
     explicit RunWindow(QString freshMessage = {});
     RunWindow(const RunWindow&) = delete;
     RunWindow& operator=(const RunWindow&) = delete;
 
     void setView(std::unique_ptr<RunWindowView> view);
-    // The state as before the first call (not loaded); the installed view stays and is not told.
+    // The state as before the first call (not loaded), no hold; the installed view stays and is
+    // not told.
     void reset();
 
     void show();
@@ -58,6 +73,7 @@ private:
     QString freshMessage_;
     std::unique_ptr<RunWindowView> view_;
     RunWindowState state_;
+    int holds_ = 0;
 };
 
 // The generation's progress window frm処理中.

@@ -34,7 +34,7 @@ constexpr int kRepetitionTransparency = 170;
 
 // What a run changes, put back however it ends: the spreadsheet's switches, the work-day
 // adjustment switch, the progress and message windows; and the run mark, so that commands which
-// re-read the model wait.
+// re-read the model wait. The progress window stays up from stage to stage until the run ends.
 class RunState {
 public:
     RunState() = default;
@@ -44,15 +44,15 @@ public:
     {
         Sw_勤務日数調整 = adjustment_;
         try {
-            optwin.unload();
             DspSplash(QString());
         } catch (...) {
-            // Nothing may leave a destructor; the windows stay as they are.
+            // Nothing may leave a destructor; the window stays as it is.
         }
     }
 
 private:
     RunScope running_;
+    RunWindow::Hold window_{optwin};
     XlSwitchesGuard switches_;
     bool adjustment_ = Sw_勤務日数調整;
 };

@@ -2,6 +2,7 @@
 // commands, and both shut-downs. Every question is answered by the scripted hook.
 #include "common.h"
 #include "engine/forms/start_conditions_form.h"
+#include "optimise/forms/weights_form.h"
 #include "optimise/install.h"
 #include "optimise/window_steps.h"
 #include "platform/db/db.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -306,6 +309,61 @@ TEST_F(ProgramTest, GenerationRequestAndACloseThatWaitsForTheRun)
     EXPECT_FALSE(AppEnded);
     QCoreApplication::processEvents();
     EXPECT_TRUE(AppEnded);
+}
+
+// The weights window is modeless and the main window waits for it. Choosing an optimiser command
+// again while it is open brings it forward; while its method is on its way or running, the choice
+// is refused like any command during a run. Never a second window, never a run inside the run.
+TEST_F(ProgramTest, OptimiserCommandsOpenOneWeightsWindowAtATime)
+{
+    ASSERT_TRUE(start());
+    QPointer<frm最適化荷重設定> first;
+    int seconds = 0;
+    int reports = 0;
+    const auto chooseAgain = [&](QAction* command) {
+        // Should a second window open, its wait would hold the test: it is counted and closed.
+        QTimer::singleShot(0, qApp, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<frm最適化荷重設定*>(w); f && f != first.data() && f->isVisible()) {
+                    ++seconds;
+                    f->close();
+                }
+        });
+        command->trigger();
+    };
+    const auto restore = qScopeGuard([] { ui::setDialogHandler(ui::Kind::Custom, nullptr); });
+    // The run's report comes while the run is still marked.
+    ui::setDialogHandler(ui::Kind::Custom, [&](const ui::MessageRequest&) {
+        ++reports;
+        ui::setNextAnswer(ui::vbOK);
+        chooseAgain(window_->mnuOptimize[2]);
+        return ui::Answer{ui::vbOK, QStringLiteral("OK")};
+    });
+    QTimer::singleShot(0, qApp, [&] {
+        first = frm最適化荷重設定::current();
+        ASSERT_TRUE(first);
+        chooseAgain(window_->mnuOptimize[1]);
+        chooseAgain(window_->mnuOptimizeParam);
+        EXPECT_EQ(frm最適化荷重設定::current(), first.data());
+        EXPECT_EQ(first->highlightedButton(), 0);
+        EXPECT_TRUE(ui::shownMessages().empty());
+        // In the short wait between the press and the run.
+        ui::setNextAnswer(ui::vbOK);
+        QTimer::singleShot(0, qApp, [&] { chooseAgain(window_->mnuOptimize[0]); });
+        first->cmd試行回数->setEditText(QStringLiteral("1"));
+        first->cmd最適化[0]->click();
+    });
+    window_->mnuOptimize[0]->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(seconds, 0);
+    EXPECT_EQ(reports, 1);
+    int refused = 0;
+    for (const ui::MessageRequest& r : ui::shownMessages())
+        refused += r.prompt.startsWith(QStringLiteral("シフト表の作成中・最適化中は実行できません"));
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(frm最適化荷重設定::current(), nullptr);
+    EXPECT_FALSE(RunActive());
 }
 
 TEST_F(ProgramTest, SwitchMenusAndTheRestRunReport)

@@ -149,8 +149,17 @@ TEST_F(Runs, EachMethodImprovesTheSheetsTableWithinTheRulesAndReports)
         const std::vector<int> table = optfx::snapshot();
         const float score = 全分散計算();
         Sw_中止 = true;  // left over from an earlier run: the run clears it
+        // The progress window stays from stage to stage: taken down once, when the run ends.
+        int unloads = 0;
+        bool loaded = false;
+        view->onApply = [&](const RunWindowState& st) {
+            unloads += loaded && !st.loaded;
+            loaded = st.loaded;
+        };
 
         c.run();
+        view->onApply = nullptr;
+        EXPECT_EQ(unloads, 1);
 
         EXPECT_GT(optfx::changedCells(table), 0);
         if (c.scoreNeverRises) {

@@ -3,6 +3,7 @@
 #include "platform/ui/widgets/message_box.h"
 #include "shell/forms/form_helpers.h"
 #include "shell/desktop.h"
+#include "shell/lifecycle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -209,6 +210,9 @@ StartConditions frm開始条件設定::entered() const
 
 void frm開始条件設定::cmd設定_Click()
 {
+    // The window may have stayed open while a run started; the period decides the model's size.
+    if (RefuseDuringRun())
+        return;
     bool wasShown = false;
     const bool applied = 開始条件設定(entered(), [this, &wasShown] {
         wasShown = isVisible();

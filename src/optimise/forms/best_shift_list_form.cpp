@@ -15,6 +15,7 @@
 #include "platform/xl/values.h"
 #include "shell/forms/form_helpers.h"
 #include "shell/globals.h"
+#include "shell/lifecycle.h"
 #include "shell/msg_box.h"
 #include "shell/status.h"
 
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -173,21 +175,31 @@ void frmベストシフトリスト::Form_Load()
         lstBestShiftList->setCurrentItem(item);
         lstBestShiftList->scrollToItem(item);
     }
-    handle([this] { cmdRestore_Click(); });
+    // Opened by a restore, also at the end of a generation run: not refused as the user's is.
+    handle([this] { restoreSelected(); });
     lstBestShiftList_Click();
 }
 
 void frmベストシフトリスト::cmdRestore_Click()
 {
+    // The window stays open beside a new run, which is writing the table it would replace.
+    if (!RefuseDuringRun())
+        restoreSelected();
+}
+
+void frmベストシフトリスト::restoreSelected()
+{
     const QList<QTreeWidgetItem*> selected = lstBestShiftList->selectedItems();
     if (selected.isEmpty())
         return;
-    QTreeWidgetItem* item = selected.first();
+    // Read before the restore lets events run.
+    const QTreeWidgetItem* item = selected.first();
     const long n = long(Val(item->text(0)));
+    const QString problems = item->text(kProblemColumn);
     const int result = シフト表復元(n);
     DspSplash(QStringLiteral("No") + QString::number(n) + QStringLiteral("のシフト表復元中・・・"));
     作成後処理(result == 0 ? QStringLiteral("成功") : QStringLiteral("失敗"));
-    showProblems(item->text(kProblemColumn));
+    showProblems(problems);
     DspSplash(QString());
 }
 
@@ -240,18 +252,21 @@ void frmベストシフトリスト::lstBestShiftList_ColumnClick(int column)
 
 void frmベストシフトリスト::alert_Click(int index)
 {
-    if (index < 1 || index >= int(alert.size()))
+    // Their reports and adjustments read the table and the totals again, which a run is changing.
+    if (index < 1 || index >= int(alert.size()) || RefuseDuringRun())
         return;
-    QLabel* label = alert[size_t(index)];
+    // A restore started while the report waits replaces the labels.
+    const QPointer<QLabel> label = alert[size_t(index)];
     label->setEnabled(false);
-    DspSplash(QStringLiteral("計算中・・・"));
     const QString caption = label->text();
+    DspSplash(QStringLiteral("計算中・・・"));
     if (caption == QStringLiteral("休み数超過") || caption == QStringLiteral("休み数不足"))
         restDayReport();
     else if (caption == QStringLiteral("連続休み上限") && optimiserWindowSteps.mnuAdjDayOffCnt_Click)
         optimiserWindowSteps.mnuAdjDayOffCnt_Click();
     DspSplash(QString());
-    label->setEnabled(true);
+    if (label)
+        label->setEnabled(true);
 }
 
 void frmベストシフトリスト::restDayReport()

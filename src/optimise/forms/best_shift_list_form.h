@@ -30,13 +30,15 @@ public:
 
     // Lists the store, selects the best row and restores it with the post-processing.
     void Form_Load();
-    // Restores the table of the selected row; nothing while no row is selected.
+    // Restores the table of the selected row; nothing while no row is selected, refused while a
+    // run goes on.
     void cmdRestore_Click();
     void lstBestShiftList_Click();
     // Sorts by column (1-based): ascending, or the other way round when the same column is
     // clicked again.
     void lstBestShiftList_ColumnClick(int column);
-    // The problem label's action: the rest-day report, or the consecutive-rest adjustment.
+    // The problem label's action: the rest-day report, or the consecutive-rest adjustment;
+    // refused while a run goes on.
     void alert_Click(int index);
     void cmdClose_Click();
 
@@ -54,6 +56,8 @@ public:
 private:
     void addColumns();
     void addRows();
+    // The restore itself, with the post-processing and the problem labels.
+    void restoreSelected();
     void showProblems(const QString& problems);
     void restDayReport();
     // Runs one handler; an error ends it with its number and description shown.

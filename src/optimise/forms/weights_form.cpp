@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -64,6 +65,8 @@ const WeightControl kWeights[13] = {
 };
 const char16_t* const kMultiplierFields[2] = {u"荷重_優先勤務倍率_今期", u"荷重_優先勤務倍率"};
 constexpr int kMultiplierTag = 10;
+
+QPointer<frm最適化荷重設定> g_current;
 
 QString field(const char16_t* name)
 {
@@ -113,8 +116,14 @@ int frm最適化荷重設定::triesValue(const QString& text)
     return int(std::clamp(v, 0.0, double(kMaxTrials)));
 }
 
+frm最適化荷重設定* frm最適化荷重設定::current()
+{
+    return g_current.data();
+}
+
 frm最適化荷重設定::frm最適化荷重設定(QWidget* parent) : QDialog(parent)
 {
+    g_current = this;
     setWindowTitle(kCaption);
     ui::setDialogFrame(this);
     buildStartFrame();
@@ -388,6 +397,8 @@ void frm最適化荷重設定::onOptimiseClicked(int index)
     if (starting_ || RefuseDuringRun())
         return;
     starting_ = true;
+    // Already during the short wait before the method starts: its events must not start another.
+    const RunScope running;
     const int count = triesValue(cmd試行回数->currentText());
     tags_[size_t(index)] = QString::number(count);
     SetTableValue(kTable, QStringLiteral("最適化試行回数"),

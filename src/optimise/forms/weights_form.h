@@ -18,6 +18,9 @@ class QPushButton;
 class frm最適化荷重設定 : public QDialog {
 public:
     explicit frm最適化荷重設定(QWidget* parent = nullptr);
+    // The window while it exists (open, running its method or on its way out), else nullptr: there
+    // is one at a time.
+    static frm最適化荷重設定* current();
 
     // The second stage of loading (100 ms after the window opened): the trial counts, the
     // highlighted method and, for a method request, the countdown.
@@ -25,7 +28,8 @@ public:
     // One 100 ms step of the countdown; at 0 the requested method starts.
     void Timer_Go_Timer();
     // Stores the trial count shown for that method, closes the window and runs the method;
-    // Sw_中止 is left set afterwards, so that nothing started meanwhile goes on.
+    // Sw_中止 is left set afterwards, so that nothing started meanwhile goes on. From the press
+    // on it counts as a run: commands that would start another are refused.
     void onOptimiseClicked(int index);
     void onPriorityShiftChosen();
     void onPriorityFactorChosen(int index);

@@ -22,10 +22,12 @@ class WindowedStatus : public StatusWindows {
 public:
     void splash(const SplashState& s) override
     {
+        // One window for every message: an empty one only hides it, so that no caller still
+        // drawing it (a message shown while another was being drawn) finds it gone.
         if (s.loaded) {
             g_splash.get().apply(s);
-        } else if (g_splash.loaded()) {
-            g_splash.unload();
+        } else if (frmSplash* f = g_splash.loaded(); f && f->isVisible()) {
+            f->hide();
             ui::flushClosedWindow();
         }
     }

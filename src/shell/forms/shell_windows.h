@@ -9,7 +9,8 @@ class frmPrgB;
 
 void installShellWindows();
 
-// The loaded instances of the status windows (nullptr when not loaded).
+// The loaded instances of the status windows (nullptr when not loaded). The splash, once made by
+// the first message, stays for every later one and is only hidden by an empty message.
 frmSplash* loadedSplash();
 frmBootSplash* loadedBootSplash();
 frmPrgB* loadedPrgB();

@@ -12,12 +12,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,13 +53,17 @@ const Qt::WindowFlags kStatusFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::Wi
 
 // Draws a window that has just been shown or changed at once. Its caller usually goes on with
 // long work before window events run again; until then the window would stand on the screen
-// without its content (whatever lay behind it, or nothing).
-void paintNow(QWidget* w)
+// without its content (whatever lay behind it, or nothing). The events let through may take the
+// window away (a status call of their own): then there is nothing left to draw.
+void paintNow(QWidget* window)
 {
+    const QPointer<QWidget> w(window);
     QElapsedTimer waited;
     waited.start();
-    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 250)
+    while (w && !(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 250)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    if (!w)
+        return;
     w->repaint();
     // The drawing (and a new size) reaches the window system now, not when events next run.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -6,6 +6,7 @@
 #include "platform/ui/widgets/message_box.h"
 #include "shell/forms/form_helpers.h"
 #include "shell/globals.h"
+#include "shell/lifecycle.h"
 #include "shell/msg_box.h"
 #include "shell/process_list.h"
 #include "shell/excel_layer.h"
@@ -186,6 +187,9 @@ void frm公開用HTML作成::cmdOpenFOlder_Click()
 
 void frm公開用HTML作成::cmd開始_Click()
 {
+    // The window may have stayed open while a run started; publishing reads the model afresh.
+    if (RefuseDuringRun())
+        return;
     setEnabled(false);
     xlDtSet(kMain, u"HTML_ITEM"_s, HTML_ITEM_作成());
     xlDtSet(kMain, u"HTML_PATH"_s, txtPath->text());

@@ -8,6 +8,7 @@
 #include "platform/ui/widgets/screen.h"
 #include "platform/xl/widgets/sheet_window.h"
 #include "shell/forms/form_helpers.h"
+#include "shell/lifecycle.h"
 #include "shell/msg_box.h"
 #include "shell/rs_db.h"
 #include "storage/restore.h"
@@ -216,6 +217,9 @@ void frm既存シフト読込::onDeleteClicked()
 
 void frm既存シフト読込::onLoadClicked()
 {
+    // Both ways read the period's members into the model, and one writes the roster sheet.
+    if (RefuseDuringRun())
+        return;
     const QString question = QStringLiteral("本シート上にシフトデータを復元しますか？") + kCrLf + kCrLf
                            + QStringLiteral("Yes : 現在のシートに指定年月のシフト表を復元") + kCrLf
                            + QStringLiteral("No  : 別シートにシフト表とクロス集計表を復元");

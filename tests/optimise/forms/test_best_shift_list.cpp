@@ -7,6 +7,7 @@
 #include "optimise/forms/best_shift_list_form.h"
 #include "optimise/state.h"
 #include "optimise/window_steps.h"
+#include "shell/lifecycle.h"
 #include "workbook/template.h"
 
 #include <QApplication>
@@ -160,6 +161,53 @@ TEST_F(BestShiftListTest, SortingTogglesOnTheSameColumnAndRestoresTheShownNo)
     w->cmdRestore_Click();
     expectRestored(1);
     EXPECT_EQ(w->alert.size(), 1u);
+}
+
+// The list stays open beside a new run: its restore and its labels' reports would re-read or
+// replace the table the run is working on, so they are refused and leave it as it is.
+TEST_F(BestShiftListTest, RestoreAndLabelsDuringARunAreRefusedAndLeaveTheRunsTable)
+{
+    w->lstBestShiftList->setCurrentItem(itemNo(u"3"_s));
+    w->cmdRestore_Click();
+    ASSERT_EQ(w->alert.size(), 4u);
+    const xl::Range grid = xlBook->worksheets(QStringLiteral("人員配置表")).range(QStringLiteral("Time_Table"));
+    const auto sheet = [&] {
+        QStringList cells;
+        for (int m = 1; m <= 3; ++m)
+            for (int d = 1; d <= 6; ++d)
+                cells << grid.cells(m, d).value().toString();
+        return cells;
+    };
+    const QStringList before = sheet();
+    w->lstBestShiftList->setCurrentItem(itemNo(u"1"_s));
+    const int processed = postProcessed;
+    {
+        const RunScope running;
+        // The run's own table, which no kept one matches.
+        for (int m = 1; m <= 3; ++m)
+            for (int d = 1; d <= 6; ++d)
+                Time_Table(m, d) = (m + d) % 3;
+        const vb::TwoDimArray<int> runs = Time_Table;
+        ui::resetMessages();
+        for (int i = 0; i < 3; ++i)
+            ui::setNextAnswer(ui::vbOK);
+        w->cmdRestore->click();
+        w->alert_Click(1);  // 休み数不足: the report reads the sheet again
+        w->alert_Click(2);  // 連続休み上限: the adjustment
+        ASSERT_EQ(ui::shownMessages().size(), 3u);
+        for (const ui::MessageRequest& r : ui::shownMessages())
+            EXPECT_TRUE(r.prompt.startsWith(QStringLiteral("シフト表の作成中・最適化中は実行できません")));
+        for (int m = 1; m <= 3; ++m)
+            for (int d = 1; d <= 6; ++d)
+                EXPECT_EQ(Time_Table(m, d), runs(m, d)) << m << "," << d;
+        EXPECT_EQ(sheet(), before);
+        EXPECT_EQ(postProcessed, processed);
+        EXPECT_EQ(restAdjusted, 0);
+        EXPECT_EQ(w->alert.size(), 4u);
+    }
+    // Once the run has ended, the same press restores.
+    w->cmdRestore->click();
+    expectRestored(1);
 }
 
 }  // namespace

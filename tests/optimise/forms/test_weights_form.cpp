@@ -5,6 +5,7 @@
 #include "optimise/forms/weights_form.h"
 #include "optimise/install.h"
 #include "optimise/state.h"
+#include "shell/lifecycle.h"
 #include "shell/rs_dbsub.h"
 
 #include <QComboBox>
@@ -164,6 +165,25 @@ TEST_F(WeightsWindow, ClosedJustAfterAMethodWasChosenItStartsNothingAndGoes)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.isNull());
     }
+}
+
+// A window left counting down while another run goes on (a generation): at its end the method is
+// refused like a press, and no run starts inside the other one.
+TEST_F(WeightsWindow, ACountdownEndingDuringARunStartsNothing)
+{
+    frm最適化荷重設定& f = open(2);
+    EXPECT_EQ(frm最適化荷重設定::current(), &f);
+    {
+        const RunScope running;
+        ui::setNextAnswer(ui::vbOK);
+        for (int tick = 1; tick <= 70; ++tick)
+            f.Timer_Go_Timer();
+    }
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_TRUE(ui::shownMessages()[0].prompt.startsWith(QStringLiteral("シフト表の作成中・最適化中は実行できません")));
+    EXPECT_FALSE(f.countingDown());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(stored(QStringLiteral("最適化試行回数")), QStringLiteral("5,1,10,"));
 }
 
 TEST_F(WeightsWindow, AnyInteractionStopsTheCountdownForGood)

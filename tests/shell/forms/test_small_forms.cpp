@@ -77,8 +77,38 @@ TEST_F(SmallFormsTest, SplashFollowsThePlacementSetting)
     EXPECT_EQ(s->x(), 0);
     EXPECT_EQ(s->y(), screen().height() - s->height() - 50);
 
+    // Removed, it is only hidden: the next message comes in the same window.
     DspSplash(QString());
-    EXPECT_EQ(loadedSplash(), nullptr);
+    EXPECT_EQ(loadedSplash(), s);
+    EXPECT_FALSE(s->isVisible());
+    DspSplash(QStringLiteral("後処理中・・・・"));
+    EXPECT_EQ(loadedSplash(), s);
+    EXPECT_TRUE(s->isVisible());
+}
+
+// A message drawn lets events run; one of them may show and remove a message of its own (a run
+// started meanwhile). The window stays for both callers and ends as the last call left it.
+TEST_F(SmallFormsTest, SplashSurvivesAMessageShownAndRemovedWhileItIsDrawn)
+{
+    DspSplash(QStringLiteral("準備中"));
+    const QPointer<frmSplash> s = loadedSplash();
+    ASSERT_TRUE(s);
+    int nested = 0;
+    QTimer::singleShot(0, qApp, [&] {
+        ++nested;
+        DspSplash(QStringLiteral("最適化準備中"));
+        DspSplash(QString());
+    });
+    DspSplash(QStringLiteral("最適化(勤務交換)中・・・1/3"));
+    EXPECT_EQ(nested, 1);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(loadedSplash(), s.data());
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_FALSE(splashState().loaded);
+    DspSplash(QStringLiteral("次"));
+    EXPECT_EQ(loadedSplash(), s.data());
+    EXPECT_EQ(s->lblMsg->text(), QStringLiteral("次"));
+    EXPECT_TRUE(s->isVisible());
 }
 
 // The caller of a status message goes on with long work at once: the window and its new text are
