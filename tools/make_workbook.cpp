@@ -1,5 +1,6 @@
 // Writes a sample work folder's workbook: a fresh template loaded with the sample's condition
-// file, saved as shift.xlsm. The build runs it for every sample work folder.
+// file, saved as shift.xlsm. The build runs it for every sample work folder. A workbook already
+// there is the user's work and is never replaced: only a folder without one gets the sample.
 //
 //   qv_make_workbook <condition file> <shift.xlsm>
 #include "platform/xl/xl.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <cstdio>
 
 namespace {
@@ -43,9 +45,24 @@ int main(int argc, char** argv)
             say(conditions + QStringLiteral(": ") + w);
         if (!st.warnings.isEmpty())
             return 1;
+        // The sample is checked all the same, so that one out of step still fails the build.
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            return 0;
         book.worksheets(QStringLiteral("人員配置表")).activate();
         QDir().mkpath(QFileInfo(target).path());
-        book.saveAs(target);
+        // Written beside it and moved into place only while the place is free, so that a workbook
+        // put there meanwhile is not replaced either.
+        QTemporaryFile written(QFileInfo(target).dir().filePath(QStringLiteral(".sample-XXXXXX.xlsm")));
+        if (!written.open()) {
+            say(target + QStringLiteral(": ") + written.errorString());
+            return 1;
+        }
+        written.close();
+        book.saveAs(written.fileName());
+        if (!QFile::exists(target) && !QFile::rename(written.fileName(), target)) {
+            say(target + QStringLiteral(": could not be written"));
+            return 1;
+        }
     } catch (const xl::Error& e) {
         say(e.text());
         return 1;

@@ -34,6 +34,16 @@ int fail(int argc, char* argv[], int error, const QString& detail)
     return 1;
 }
 
+// The main program shows its windows on X11 unless a platform is chosen; without a display it
+// could only fail after the launcher has ended, unseen.
+bool mainProgramCanShow()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -43,6 +53,12 @@ int main(int argc, char* argv[])
     const QString ownFolder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
     if (!QDir::setCurrent(ownFolder))
         return fail(argc, argv, errno ? errno : ENOENT, ownFolder);
+
+    if (!mainProgramCanShow()) {
+        std::fprintf(stderr, "Quorvaneの起動: 画面がありません (DISPLAY が設定されていません)。"
+                             "デスクトップの中から起動してください。\n");
+        return 1;
+    }
 
     const QString program = QDir::cleanPath(ownFolder + QStringLiteral("/../qvmain"));
     const QByteArray programPath = QFile::encodeName(program);

@@ -82,8 +82,8 @@ namespace {
 // What could not be opened and where it is, so that the user can open it some other way.
 void showOpenFailure(const QString& what, const QString& where)
 {
+    // The opener does not say why it failed, so no cause is guessed here.
     MsgBox(what + QStringLiteral("を開けませんでした。\n") + where + QStringLiteral("\n\n")
-               + QStringLiteral("これを開くプログラムがデスクトップに設定されていないようです。")
                + QStringLiteral("上の場所を、ファイルマネージャやブラウザから開いてください。"),
            ui::vbOKOnly | ui::vbExclamation, stAppTitle);
 }

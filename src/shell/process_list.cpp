@@ -41,6 +41,7 @@ bool sameText(const QString& a, const QString& b)
 void resetProcessState()
 {
     ProcRoot = QStringLiteral("/proc");
+    InstanceLockFolder = QStringLiteral("/tmp");
     termCache() = {};
     pidCache() = {};
     instanceLock().release();
@@ -85,25 +86,22 @@ QString PidListByName(const QString& exe, qint64 ownPid)
 
 QString InstanceLockPath(const QString& exe)
 {
-    // Not below the user's home: every instance on the machine, of any user, sees this one.
-    return QDir(QDir::tempPath()).filePath(exe + QStringLiteral(".lock"));
+    return QDir(InstanceLockFolder).filePath(exe + QStringLiteral(".lock"));
 }
 
 bool ClaimOneInstance(const QString& exe, qint64 ownPid)
 {
-    switch (instanceLock().tryLock(InstanceLockPath(exe))) {
-    case os::InstanceLock::Taken:
-        break;
-    case os::InstanceLock::Busy:
+    // Without the lock nothing is known of other starts: refusing is safe, two instances are not.
+    if (instanceLock().tryLock(InstanceLockPath(exe)) != os::InstanceLock::Taken)
         return false;
-    case os::InstanceLock::Unavailable:
-        return PidListByName(exe, ownPid).isEmpty();
-    }
-    // A process running this very file takes the lock before anything else, so with the lock
-    // held here it is a start that loses. Any other process of that name (another build, or one
-    // whose file cannot be seen) may run without the lock: it counts as running.
+    // A process running this very file in the same file system view takes this same lock before
+    // anything else; with the lock held here, it is a start that is losing (or has lost and is
+    // saying so). Any other process of that name (another build, one in another view of the file
+    // system, or one whose file or view cannot be seen) may hold a lock of its own: it counts.
     for (const os::ProcessInfo& p : os::listProcesses(ProcRoot)) {
-        if (p.pid == ownPid || !sameText(p.name, exe) || os::runsOwnExecutable(p.pid, ProcRoot))
+        if (p.pid == ownPid || !sameText(p.name, exe))
+            continue;
+        if (os::runsOwnExecutable(p.pid, ProcRoot) && os::sharesMountNamespace(p.pid, ProcRoot))
             continue;
         instanceLock().release();
         return false;

@@ -7,6 +7,10 @@
 
 // The process table's folder (/proc); tests point it at a fake one.
 inline QString ProcRoot = QStringLiteral("/proc");
+// The folder of the instance lock. Fixed, not the user's temporary folder: every start on the
+// machine, of any user and whatever its environment, meets the same lock. Tests give each run
+// a folder of its own.
+inline QString InstanceLockFolder = QStringLiteral("/tmp");
 
 // Each user of the table keeps its own: a table younger than a second is served again.
 struct ProcessListCache {
@@ -18,18 +22,20 @@ struct ProcessListCache {
 // Rows 1..n (one per process, in the table's order; sorted by name when asked), columns 0..10:
 // 1 the executable's name, 3 the process ID, 5 the number of threads, 6 the parent's ID.
 db::TableArray ProcessList(bool sort, ProcessListCache& cache);
-// ProcRoot back to /proc, the table read afresh by every user and the instance claim let go.
+// ProcRoot and InstanceLockFolder back to theirs, the table read afresh by every user and the
+// instance claim let go.
 void resetProcessState();
 // The IDs of the other processes running exe (case-insensitive), joined by ","; ownPid is left
 // out, and when it is 0 nothing is listed.
 QString PidListByName(const QString& exe, qint64 ownPid);
 // Makes this process the program's one running instance: false when another instance already is.
-// The claim is a lock taken atomically, so of two simultaneous starts of this program file
-// exactly one wins; it lasts until the process ends (or resetProcessState). Any other process
-// running exe that is not this program file also counts as a running instance, and where no lock
-// can be had, every other process running exe does.
+// The claim is a lock taken atomically, so of any number of simultaneous starts exactly one wins;
+// it lasts until the process ends (or resetProcessState). When the lock cannot be had at all the
+// start is refused. With the lock held, any other process running exe counts as a running
+// instance unless it necessarily meets this same lock (see ClaimOneInstance). A refused start
+// never keeps the lock.
 bool ClaimOneInstance(const QString& exe, qint64 ownPid);
-// The lock file of that claim, in the system's temporary folder, whatever the user's home.
+// The lock file of that claim, in InstanceLockFolder.
 QString InstanceLockPath(const QString& exe);
 QString ProcNameByPid(qint64 pid);
 // The ID of the first process (in name order) whose name contains the text; -1 when none.

@@ -139,17 +139,25 @@ TEST_F(ProgramTest, ChecksAndErrorsEndTheStartUp)
     EXPECT_FALSE(xlApp);
     EXPECT_FALSE(QFile::exists(dbFile()));
 
-    // The claim does not depend on the user's home or configuration folder.
+    // The claim does not depend on the user's home, configuration or temporary folder.
     const QByteArray home = qgetenv("HOME");
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray tmp = qgetenv("TMPDIR");
     qputenv("HOME", QFile::encodeName(work_));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(work_));
+    qputenv("TMPDIR", QFile::encodeName(work_));
     EXPECT_FALSE(ClaimOneInstance(AppEXEName, QCoreApplication::applicationPid()));
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
+    qputenv("TMPDIR", tmp);
 
-    // Once it has ended, a process of another program file of that name still counts as running.
+    // Once it has ended, a process of another program file of that name still counts as running,
+    // and the refused start leaves the lock free.
     running.release();
+    const auto lockIsFree = [] {
+        os::InstanceLock probe;
+        return probe.tryLock(InstanceLockPath(AppEXEName)) == os::InstanceLock::Taken;
+    };
     QDir(proc_.path()).mkpath(QStringLiteral("older"));
     QFile older(proc_.filePath(QStringLiteral("older/qvmain")));
     ASSERT_TRUE(older.open(QIODevice::WriteOnly));
@@ -158,13 +166,22 @@ TEST_F(ProgramTest, ChecksAndErrorsEndTheStartUp)
     ui::resetMessages();
     EXPECT_FALSE(start());
     EXPECT_EQ(lastTitle(), QStringLiteral("二重起動不可"));
+    EXPECT_TRUE(lockIsFree());
 
-    // A rival running this very file that is only starting (it is in the process table too) does
-    // not stop this start; an error ends it instead, with its number and description.
+    // This very file run in another view of the file system may hold a lock of its own: it counts.
     QFile::remove(proc_.filePath(QStringLiteral("4242/exe")));
     const QString own = QCoreApplication::applicationFilePath();
     ASSERT_TRUE(QFile::link(own, proc_.filePath(QStringLiteral("4242/exe"))));
     const QString exeName = std::exchange(AppEXEName, QFileInfo(own).fileName());
+    ui::resetMessages();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(lastTitle(), QStringLiteral("二重起動不可"));
+    EXPECT_TRUE(lockIsFree());
+
+    // The same file in the same view meets this same lock: a start that is losing, which does not
+    // stop this one; an error ends it instead, with its number and description.
+    ASSERT_TRUE(QDir(proc_.path()).mkpath(QStringLiteral("4242/ns")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/ns/mnt"), proc_.filePath(QStringLiteral("4242/ns/mnt"))));
     QFile::remove(book());
     ui::resetMessages();
     EXPECT_FALSE(start());

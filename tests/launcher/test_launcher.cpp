@@ -61,3 +61,22 @@ TEST(Launcher, MissingMainProgramGivesAMessageAndFails)
     EXPECT_TRUE(err.contains(QStringLiteral("エラー発生"))) << qPrintable(err);
     EXPECT_TRUE(err.contains(QStringLiteral("qvmain"))) << qPrintable(err);
 }
+
+TEST(Launcher, WithoutADisplaySaysSoAndFailsBeforeStartingTheMainProgram)
+{
+    QTemporaryDir root;
+    const QString work = layOut(root, true);
+    const QString record = root.filePath(QStringLiteral("record.txt"));
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_STUB_RECORD"), record);
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QDir(work).filePath(QStringLiteral("Quorvaneの起動")), {});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("DISPLAY")));
+    // Refused before the start: the main program never ran.
+    EXPECT_FALSE(QFile::exists(record));
+}

@@ -191,6 +191,8 @@ TEST_F(ShellTest, ShellOpenTakesPathsAndAddressesAndReportsFailure)
     ASSERT_EQ(ui::shownMessages().size(), 2u);
     EXPECT_TRUE(ui::shownMessages()[0].prompt.startsWith(QStringLiteral("ファイルを開けませんでした。\n") + dir.filePath(QStringLiteral("fail.txt")) + QLatin1Char('\n')));
     EXPECT_TRUE(ui::shownMessages()[1].prompt.startsWith(QStringLiteral("ページを開けませんでした。\nhttps://fail.example/help.html\n")));
+    // The opener gives no reason, so the box guesses none.
+    EXPECT_FALSE(ui::shownMessages()[1].prompt.contains(QStringLiteral("設定されていない")));
 
     // A folder that is not there is said to be missing; no opener is asked.
     opened.clear();

@@ -62,6 +62,7 @@ protected:
         AppPath = dir_.path();
         QDir::setCurrent(work_);
         ProcRoot = proc_.path();
+        InstanceLockFolder = dir_.path();
         QCoreApplication::setApplicationVersion(QStringLiteral("2.1.5"));
     }
     void TearDown() override

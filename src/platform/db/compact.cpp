@@ -43,11 +43,23 @@ QString integrityProblem(Connection& c)
 // What the copy's name adds to the file's; QTemporaryFile ends it with six letters or digits.
 const QString kCopyMark = QStringLiteral(".compacting-");
 
-}  // namespace
-
-CompactResult compactFile(const QString& path, const ReplaceFile& replace)
+// The file itself: a database kept elsewhere through a link is compacted where it lies, and the
+// link stays a link.
+QFileInfo databaseFile(const QString& path)
 {
     const QFileInfo info(path);
+    if (!info.isSymLink())
+        return info;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info : QFileInfo(target);
+}
+
+}  // namespace
+
+CompactResult compactFile(const QString& linkOrFile, const ReplaceFile& replace)
+{
+    const QFileInfo info = databaseFile(linkOrFile);
+    const QString path = info.absoluteFilePath();
     if (!info.isFile())
         return {fileError(ENOENT).text()};
 
@@ -96,9 +108,10 @@ CompactResult compactFile(const QString& path, const ReplaceFile& replace)
 
 int removeLeftoverCopies(const QString& path)
 {
-    const QFileInfo info(path);
+    const QFileInfo info = databaseFile(path);
+    // A copy, and the journal SQLite kept beside it while writing it.
     const QRegularExpression ours(QStringLiteral("^") + QRegularExpression::escape(info.fileName() + kCopyMark)
-                                  + QStringLiteral("[A-Za-z0-9]{6}$"));
+                                  + QStringLiteral("[A-Za-z0-9]{6}(-journal)?$"));
     int removed = 0;
     const QDir folder = info.absoluteDir();
     for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {

@@ -1,7 +1,8 @@
 #pragma once
 // Compaction of a database file in place, without ever being without it: the file and then its
 // compacted copy are checked in full, and the copy is renamed over the file; on any failure the
-// file stays as it was.
+// file stays as it was. A path that is a link is compacted at the file it points to, in that
+// file's folder, and stays a link.
 #include <QString>
 #include <functional>
 
@@ -18,8 +19,8 @@ struct CompactResult {
 CompactResult compactFile(const QString& path, const ReplaceFile& replace = {});
 
 // Removes the copies that a compaction cut short (the program killed) left beside the file at
-// path, and nothing else: only regular files named as compactFile names its copies. The count
-// removed.
+// path (at the file a link points to), with their journals, and nothing else: only regular files
+// named as compactFile names its copies and as SQLite names their journals. The count removed.
 int removeLeftoverCopies(const QString& path);
 
 }  // namespace db

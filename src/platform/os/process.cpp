@@ -94,13 +94,29 @@ std::vector<ProcessInfo> listProcesses(const QString& procRoot)
     return out;
 }
 
-bool runsOwnExecutable(qint64 pid, const QString& procRoot)
+namespace {
+
+// Whether the entry of the process table names the same object as the one of this process.
+bool sameAsOwn(qint64 pid, const QString& procRoot, const char* entry, const char* own)
 {
     struct stat other{};
-    struct stat own{};
-    const QByteArray link = QFile::encodeName(QDir(procRoot).filePath(QString::number(pid) + QStringLiteral("/exe")));
-    return ::stat(link.constData(), &other) == 0 && ::stat("/proc/self/exe", &own) == 0 && other.st_dev == own.st_dev
-        && other.st_ino == own.st_ino;
+    struct stat self{};
+    const QByteArray link = QFile::encodeName(QDir(procRoot).filePath(QString::number(pid) + QLatin1Char('/')
+                                                                      + QString::fromLatin1(entry)));
+    return ::stat(link.constData(), &other) == 0 && ::stat(own, &self) == 0 && other.st_dev == self.st_dev
+        && other.st_ino == self.st_ino;
+}
+
+}  // namespace
+
+bool runsOwnExecutable(qint64 pid, const QString& procRoot)
+{
+    return sameAsOwn(pid, procRoot, "exe", "/proc/self/exe");
+}
+
+bool sharesMountNamespace(qint64 pid, const QString& procRoot)
+{
+    return sameAsOwn(pid, procRoot, "ns/mnt", "/proc/self/ns/mnt");
 }
 
 qint64 currentPid()
@@ -118,10 +134,12 @@ InstanceLock::Result InstanceLock::tryLock(const QString& path)
     if (held())
         return Taken;
     const QByteArray name = QFile::encodeName(path);
-    // Another user's file can still be locked through a read-only opening.
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Never through a link: in a shared folder another user could point one anywhere.
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0)
+        (void)::fchmod(fd, 0644);  // whatever the umask, other users' starts can open it
+    else  // another user's file can still be locked through a read-only opening
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return Unavailable;
     int rc;

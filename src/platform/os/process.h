@@ -26,6 +26,9 @@ qint64 currentPid();
 // Whether the process runs the very file this process runs (the same file under any path; not a
 // file that has since replaced it). False when that cannot be seen (another user's process).
 bool runsOwnExecutable(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
+// Whether the process sees the file system as this process does (the same mount namespace), so
+// that a path names the same file for both. False when that cannot be seen.
+bool sharesMountNamespace(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
 
 // An exclusive lock on a file, held until release or until the process ends however it ends (the
 // system drops it then). Of two holders trying at the same moment, in two processes or in one,
@@ -36,7 +39,7 @@ public:
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
-    // Takes the lock on the file (made when missing) without waiting. Busy: someone else holds
+    // Takes the lock on the file (made when missing, readable by every user) without waiting. Busy: someone else holds
     // it; Unavailable: the file cannot be opened, so nothing is known.
     enum Result { Taken, Busy, Unavailable };
     Result tryLock(const QString& path);

@@ -11,10 +11,12 @@
 #include <array>
 #include <cmath>
 #include <charconv>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <zip.h>
 
@@ -25,6 +27,10 @@ namespace {
 using namespace xlsx;
 
 constexpr zip_uint64_t kMaxPartSize = 1024ull * 1024 * 1024;
+// A cell in memory costs some hundred bytes whatever its size in the file, and a small file can
+// hold millions of them: a workbook beyond this many is refused before its cells are built. The
+// program's own workbooks hold a few ten thousand.
+constexpr size_t kMaxCells = 1000000;
 
 QString shown(const QString& path)
 {
@@ -196,7 +202,10 @@ public:
     // Parses a part; the document keeps the text buffer it was parsed in place from.
     pugi::xml_node xml(const std::string& name, pugi::xml_document& doc) const
     {
-        std::string data = read(name);
+        return parse(name, read(name), doc);
+    }
+    pugi::xml_node parse(const std::string& name, const std::string& data, pugi::xml_document& doc) const
+    {
         const auto r = doc.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
         if (!r)
             throw damaged(path_, QStringLiteral("%1 の XML が正しくありません (%2, 位置 %3)。")
@@ -798,11 +807,35 @@ void readProtection(const pugi::xml_node& worksheet, SheetProtection& sp)
     sp.enableSelection = noLocked && noUnlocked ? -4142 : noLocked ? 1 : 0;
 }
 
-void readSheet(const Package& pkg, const std::string& part, const Styles& styles,
-               const std::vector<QString>& strings, SheetData& sheet, const QString& path)
+// The cell elements of a sheet part's text (with or without a namespace prefix), counted
+// without parsing it.
+size_t cellElements(const std::string& xml)
 {
+    size_t count = 0;
+    for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        size_t end = at + 1;
+        while (end < xml.size() && !std::isspace(static_cast<unsigned char>(xml[end])) && xml[end] != '>' && xml[end] != '/')
+            ++end;
+        const std::string_view name(xml.data() + at + 1, end - at - 1);
+        const size_t colon = name.rfind(':');
+        if ((colon == std::string_view::npos ? name : name.substr(colon + 1)) == "c")
+            ++count;
+    }
+    return count;
+}
+
+// cells: how many the sheets before this one hold.
+void readSheet(const Package& pkg, const std::string& part, const Styles& styles,
+               const std::vector<QString>& strings, SheetData& sheet, const QString& path, size_t& cells)
+{
+    const std::string text = pkg.read(part);
+    cells += cellElements(text);
+    if (cells > kMaxCells)
+        throw Error(1004, QStringLiteral("'%1' は開けません: シート「%2」までのセルが多すぎます (ブック全体で %3 個まで)。")
+                              .arg(shown(path), sheet.name)
+                              .arg(kMaxCells));
     pugi::xml_document doc;
-    const pugi::xml_node root = pkg.xml(part, doc);
+    const pugi::xml_node root = pkg.parse(part, text, doc);
     if (!named(root, "worksheet"))
         throw damaged(path, QStringLiteral("%1 はシートではありません。").arg(QString::fromStdString(part)));
     readSheetView(root, sheet);
@@ -859,6 +892,7 @@ BookData readWorkbookFile(const QString& path)
 
     // Chart and dialog sheets are not kept; names and the active tab refer to file positions.
     std::vector<int> sheetOfPosition;
+    size_t cells = 0;
     forEach(child(wb, "sheets"), "sheet", [&](const pugi::xml_node& s) {
         const char* id = relId(s);
         const auto rel = id ? rels.find(id) : rels.end();
@@ -874,7 +908,7 @@ BookData readWorkbookFile(const QString& path)
             sheet.visible = std::strcmp(state, "veryHidden") == 0 ? 2 : std::strcmp(state, "hidden") == 0 ? 0 : -1;
         if (sheet.name.isEmpty())
             throw damaged(path, QStringLiteral("名前のないシートがあります。"));
-        readSheet(pkg, rel->second.target, styles, strings, sheet, path);
+        readSheet(pkg, rel->second.target, styles, strings, sheet, path, cells);
         sheetOfPosition.push_back(int(book.sheets.size()));
         book.sheets.push_back(std::move(sheet));
     });

@@ -151,3 +151,8 @@ corrupt = bytearray(data)
 for i in range(start + 10, start + 40):
     corrupt[i] ^= 0x5A
 open('corrupt_entry.xlsx', 'wb').write(bytes(corrupt))
+
+# A small file that would take a great many cells in memory: refused, naming the sheet.
+row = '<x:c s="1"/>' * 16384
+write('too_many_cells.xlsx', dict(GOOD, **{'xl/worksheets/sheet2.xml': SHEET2.replace(
+    '</x:sheetData>', ''.join(f'<x:row r="{r}">{row}</x:row>' for r in range(2, 64)) + '</x:sheetData>')}))

@@ -225,6 +225,39 @@ TEST_F(DbTest, CompactionKeepsEveryRow)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("集計.db")});
 }
 
+// A database kept on another disk through a link: compacted where it lies, the link kept, so
+// that later saves still reach it; a copy cut short there is found through the link too.
+TEST_F(DbTest, CompactionThroughALinkCompactsItsTargetAndKeepsTheLink)
+{
+    cn.execute(QStringLiteral("CREATE TABLE big (x TEXT)"));
+    for (int i = 0; i < 100; ++i)
+        cn.execute(QStringLiteral("INSERT INTO big VALUES (?)"), {QString(500, QLatin1Char('a'))});
+    cn.execute(QStringLiteral("DELETE FROM big"));
+    cn.close();
+    QTemporaryDir work;
+    const QString link = work.filePath(QStringLiteral("集計.db"));
+    ASSERT_TRUE(QFile::link(path, link));
+    const qint64 before = QFileInfo(path).size();
+
+    EXPECT_EQ(db::compactFile(link).error, QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_LT(QFileInfo(path).size(), before);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("集計.db")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("集計.db")});
+    cn.open(link);
+    cn.execute(QStringLiteral("INSERT INTO t (名前, n) VALUES ('x', 1)"));
+    cn.close();
+    cn.open(path);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 4);
+    cn.close();
+
+    QFile left(path + QStringLiteral(".compacting-Ab3xY9"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    EXPECT_EQ(db::removeLeftoverCopies(link), 1);
+    EXPECT_FALSE(left.exists());
+}
+
 TEST_F(DbTest, FailedCompactionLeavesTheOriginalUntouched)
 {
     cn.close();

@@ -48,6 +48,8 @@ TEST(XlsxDamaged, EveryBrokenFileGivesAClearErrorNamingIt)
         {testenv::dataPath(QStringLiteral("xl/bad_sheet_xml.xlsx")), QStringLiteral("XML")},
         {testenv::dataPath(QStringLiteral("xl/number_out_of_range.xlsx")), QStringLiteral("セル A3 の数値「-1e999」")},
         {testenv::dataPath(QStringLiteral("xl/not_a_workbook.xlsx")), QStringLiteral("ブックのファイルではありません")},
+        // 29 KB on disk, a million cells in memory: refused before they are built, naming the sheet.
+        {testenv::dataPath(QStringLiteral("xl/too_many_cells.xlsx")), QStringLiteral("シート「シートB」までのセルが多すぎます")},
         {writeBytes(dir, QStringLiteral("notes.xlsx"), "shift notes, not a workbook\n"), QStringLiteral("ブックのファイルではありません")},
         {writeBytes(dir, QStringLiteral("empty.xlsx"), QByteArray()), QStringLiteral("ブックのファイルではありません")},
         {writeBytes(dir, QStringLiteral("old.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0')),

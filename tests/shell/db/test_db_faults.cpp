@@ -146,11 +146,14 @@ TEST_F(DbFaults, StartUpRemovesOnlyTheCopiesAnInterruptedCompactionLeft)
     ASSERT_FALSE(DbConnect());
     DbClose();
     const QString db = DefaultDbPath();
-    const QString ours = db + QStringLiteral(".compacting-Ab3xY9");
+    // A copy and the journal SQLite kept beside it, and a journal whose copy is already gone.
+    const QStringList ours = {db + QStringLiteral(".compacting-Ab3xY9"), db + QStringLiteral(".compacting-Ab3xY9-journal"),
+                              db + QStringLiteral(".compacting-Gone00-journal")};
     // Everything else beside it stays: the user's own copies and names that only look alike.
     const QStringList others = {db + QStringLiteral(".backup"), db + QStringLiteral(".compacting-Ab3xY"),
                                 db + QStringLiteral(".compacting-Ab3xY9.bak"), db + QStringLiteral(".compacting-Ab3x_9"),
-                                dir.filePath(QStringLiteral("その他.db.compacting-Ab3xY9"))};
+                                db + QStringLiteral(".compacting-Ab3xY9-journal.bak"), db + QStringLiteral(".compacting-Ab3xY9-wal"),
+                                db + QStringLiteral("-journal"), dir.filePath(QStringLiteral("その他.db.compacting-Ab3xY9"))};
     const QStringList made = QStringList(others) << ours;
     for (const QString& path : made) {
         QFile f(path);
@@ -161,7 +164,8 @@ TEST_F(DbFaults, StartUpRemovesOnlyTheCopiesAnInterruptedCompactionLeft)
     ASSERT_TRUE(QFile::link(db, db + QStringLiteral(".compacting-L1nk00")));
 
     EXPECT_FALSE(DbReadOnly());
-    EXPECT_FALSE(QFile::exists(ours));
+    for (const QString& path : ours)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     for (const QString& path : others)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFileInfo(folder).isDir());
