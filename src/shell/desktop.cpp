@@ -106,7 +106,9 @@ void desktopOpen(const QUrl& url, const QString& what, const QString& where)
         process->deleteLater();
         showOpenFailure(what, where);
     });
-    process->start(QStringLiteral("xdg-open"), {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    // A page's section only survives as an address; a plain file goes as its path.
+    const bool path = url.isLocalFile() && !url.hasFragment();
+    process->start(QStringLiteral("xdg-open"), {path ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
 }
 
 }  // namespace

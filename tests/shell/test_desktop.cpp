@@ -211,8 +211,14 @@ TEST_F(ShellTest, TheDesktopOpenerThatFailsIsSaidWhenItEnds)
     const QString other = bin.filePath(QStringLiteral("other.txt"));
     for (const QString& file : {ok, other})
         QFile(file).open(QIODevice::WriteOnly);
+    // A help page's section goes as an address, or the browser would open the page at its top.
+    QUrl section = QUrl::fromLocalFile(bin.filePath(QStringLiteral("ヘルプ.htm")));
+    section.setFragment(QStringLiteral("date_kaisi"));
+    QFile(section.toLocalFile()).open(QIODevice::WriteOnly);
     QFile script(bin.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly) && script.write(("#!/bin/sh\n[ \"$1\" = " + ok.toLocal8Bit() + " ]\n").constData()) > 0);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly)
+                && script.write(("#!/bin/sh\n[ \"$1\" = " + ok.toLocal8Bit() + " ] || [ \"$1\" = '"
+                                 + section.toEncoded() + "' ]\n").constData()) > 0);
     script.close();
     script.setPermissions(script.permissions() | QFile::ExeOwner);
     const auto restorePath = qScopeGuard([path = qgetenv("PATH")] { qputenv("PATH", path); });
@@ -220,9 +226,10 @@ TEST_F(ShellTest, TheDesktopOpenerThatFailsIsSaidWhenItEnds)
         qputenv("PATH", dirs);
         ui::resetMessages();
         ShellOpen(ok);
+        ShellOpen(section.toString());
         ShellOpen(other, QStringLiteral("ログファイル"));
         ASSERT_TRUE(openersEnd());
-        ASSERT_EQ(ui::shownMessages().size(), dirs == "/nonexistent" ? 2u : 1u);
+        ASSERT_EQ(ui::shownMessages().size(), dirs == "/nonexistent" ? 3u : 1u);
         EXPECT_TRUE(ui::shownMessages().back().prompt.startsWith(QStringLiteral("ログファイルを開けませんでした。\n") + other + QLatin1Char('\n')));
     }
 }
