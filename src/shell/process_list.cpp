@@ -96,12 +96,17 @@ bool ClaimOneInstance(const QString& exe, qint64 ownPid)
         return false;
     // A process running this very file in the same file system view takes this same lock before
     // anything else; with the lock held here, it is a start that is losing (or has lost and is
-    // saying so). Any other process of that name (another build, one in another view of the file
-    // system, or one whose file or view cannot be seen) may hold a lock of its own: it counts.
+    // saying so), unless it keeps a lock file open that has since been removed from under it.
+    // Any other process of that name (another build, one in another view of the file system, or
+    // one whose file, view or open files cannot be seen) may hold a lock of its own: it counts.
     for (const os::ProcessInfo& p : os::listProcesses(ProcRoot)) {
         if (p.pid == ownPid || !sameText(p.name, exe))
             continue;
-        if (os::runsOwnExecutable(p.pid, ProcRoot) && os::sharesMountNamespace(p.pid, ProcRoot))
+        if (os::runsOwnExecutable(p.pid, ProcRoot) && os::sharesMountNamespace(p.pid, ProcRoot)
+            && !instanceLock().heldApartBy(p.pid, ProcRoot))
+            continue;
+        // A losing start that has ended meanwhile could no longer be looked at, and holds nothing.
+        if (!os::processListed(p.pid, ProcRoot))
             continue;
         instanceLock().release();
         return false;

@@ -178,10 +178,21 @@ TEST_F(ProgramTest, ChecksAndErrorsEndTheStartUp)
     EXPECT_EQ(lastTitle(), QStringLiteral("二重起動不可"));
     EXPECT_TRUE(lockIsFree());
 
-    // The same file in the same view meets this same lock: a start that is losing, which does not
-    // stop this one; an error ends it instead, with its number and description.
+    // The same file in the same view still counts while it keeps open a lock file that has been
+    // removed from under it (the lock of an instance that started before).
     ASSERT_TRUE(QDir(proc_.path()).mkpath(QStringLiteral("4242/ns")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/ns/mnt"), proc_.filePath(QStringLiteral("4242/ns/mnt"))));
+    ASSERT_TRUE(QDir(proc_.path()).mkpath(QStringLiteral("4242/fd")));
+    const QString staleLock = proc_.filePath(QStringLiteral("4242/fd/3"));
+    ASSERT_TRUE(QFile::link(QFileInfo(InstanceLockPath(AppEXEName)).canonicalFilePath() + QStringLiteral(" (deleted)"), staleLock));
+    ui::resetMessages();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(lastTitle(), QStringLiteral("二重起動不可"));
+    EXPECT_TRUE(lockIsFree());
+
+    // Without it, it meets this same lock: a start that is losing, which does not stop this one;
+    // an error ends it instead, with its number and description.
+    QFile::remove(staleLock);
     QFile::remove(book());
     ui::resetMessages();
     EXPECT_FALSE(start());

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -113,6 +114,20 @@ TEST_F(OneInstance, OfManyStartsAtOnceWithOwnEnvironmentsExactlyOneRuns)
     }
     ASSERT_EQ(running->exitCode(), 0);
     EXPECT_EQ(answer(start(kStarts + 2, probe_, lockFolder())), QStringLiteral("running"));
+}
+
+// A lock file removed while an instance runs (a cleaner of the temporary folder, a user): the
+// next start takes a new file's lock, but the instance still holds the old one and counts.
+TEST_F(OneInstance, AnInstanceWhoseLockFileWasRemovedStillCounts)
+{
+    QProcess* first = start(0, probe_, lockFolder());
+    ASSERT_EQ(answer(first), QStringLiteral("running"));
+    const QString lockFile = QDir(lockFolder()).filePath(QFileInfo(probe_).fileName() + QStringLiteral(".lock"));
+    ASSERT_TRUE(QFile::remove(lockFile));
+    EXPECT_EQ(answer(start(1, probe_, lockFolder())), QStringLiteral("refused"));
+    first->closeWriteChannel();
+    first->waitForFinished(-1);
+    EXPECT_EQ(answer(start(2, probe_, lockFolder())), QStringLiteral("running"));
 }
 
 TEST_F(OneInstance, ALockThatCannotBeHadRefusesTheStart)

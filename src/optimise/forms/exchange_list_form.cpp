@@ -12,6 +12,7 @@
 #include "shell/msg_box.h"
 #include "shell/excel_layer.h"
 #include "shell/desktop.h"
+#include "shell/lifecycle.h"
 #include "shell/status.h"
 
 #include <QFrame>
@@ -192,6 +193,10 @@ void frmリストボックス_交換::cmdOk_Click(int index)
 
 void frmリストボックス_交換::交換()
 {
+    // A run can start while the list is open (a weights window's countdown ending); it is
+    // writing the table.
+    if (RefuseDuringRun())
+        return;
     const QString question = QStringLiteral("「") + QString::number(MemNo(memberA_)) + QStringLiteral("：") + MemName(memberA_)
         + QStringLiteral("」 を、") + QStringLiteral("下記で交換しますか？") + QStringLiteral("\r\n\r\n") + caption_;
     if (MsgBox(question, ui::vbOKCancel, QStringLiteral("勤務交換")) != ui::vbOK)
@@ -208,6 +213,8 @@ void frmリストボックス_交換::交換()
 
 void frmリストボックス_交換::戻す()
 {
+    if (RefuseDuringRun())
+        return;
     if (MsgBox(QStringLiteral("元に戻しますか？"), ui::vbOKCancel, QStringLiteral("元に戻す")) != ui::vbOK)
         return;
     cmdOk[1]->setEnabled(false);
@@ -230,8 +237,9 @@ void 交換可能勤務一覧表示()
             xlAppSetting(true, true, true);
             return;
         }
-        // The member is looked up in the roster as the sheet holds it now.
-        if (!reloadMonth())
+        // The member is looked up in the roster as the sheet holds it now, which a run started
+        // while the question waited would still be changing.
+        if (RefuseDuringRun() || !reloadMonth())
             return;
         const ExchangeListRequest request = parseExchangeListAnswer(answer);
         if (request.member < 0) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -63,6 +64,20 @@ QString exeName(const QString& dir)
     if (target.endsWith(deleted))
         target.chop(deleted.size());
     return QFileInfo(target).fileName();
+}
+
+// The path an open file was opened by, as the process table names it, without the mark the
+// table adds once that file has been removed; empty when it cannot be read.
+QByteArray openedPath(const QByteArray& link)
+{
+    char buf[4096];
+    const ssize_t n = ::readlink(link.constData(), buf, sizeof buf);
+    if (n <= 0 || size_t(n) >= sizeof buf)
+        return {};
+    QByteArray path(buf, qsizetype(n));
+    if (path.endsWith(" (deleted)"))
+        path.chop(10);
+    return path;
 }
 
 }  // namespace
@@ -119,6 +134,12 @@ bool sharesMountNamespace(qint64 pid, const QString& procRoot)
     return sameAsOwn(pid, procRoot, "ns/mnt", "/proc/self/ns/mnt");
 }
 
+bool processListed(qint64 pid, const QString& procRoot)
+{
+    const Stat st = readStat(QDir(procRoot).filePath(QString::number(pid)));
+    return st.ok && st.state != 'Z' && st.state != 'X';
+}
+
 qint64 currentPid()
 {
     return static_cast<qint64>(::getpid());
@@ -153,6 +174,37 @@ InstanceLock::Result InstanceLock::tryLock(const QString& path)
     }
     fd_ = fd;
     return Taken;
+}
+
+bool InstanceLock::heldApartBy(qint64 pid, const QString& procRoot) const
+{
+    if (fd_ < 0)
+        return false;
+    struct stat own{};
+    const QByteArray ownPath = openedPath("/proc/self/fd/" + QByteArray::number(fd_));
+    if (ownPath.isEmpty() || ::fstat(fd_, &own) != 0)
+        return true;
+    const QByteArray folder = QFile::encodeName(QDir(procRoot).filePath(QString::number(pid) + QStringLiteral("/fd")));
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return true;
+    bool apart = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray link = folder + '/' + entry->d_name;
+        if (openedPath(link) != ownPath)
+            continue;
+        // The same file: a start that is trying this lock. Another file, or one that cannot be
+        // looked at: a lock of its own.
+        struct stat other{};
+        if (::stat(link.constData(), &other) != 0 || other.st_dev != own.st_dev || other.st_ino != own.st_ino) {
+            apart = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return apart;
 }
 
 void InstanceLock::release()

@@ -29,6 +29,8 @@ bool runsOwnExecutable(qint64 pid, const QString& procRoot = QStringLiteral("/pr
 // Whether the process sees the file system as this process does (the same mount namespace), so
 // that a path names the same file for both. False when that cannot be seen.
 bool sharesMountNamespace(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
+// Whether the process is still in the table and has not ended.
+bool processListed(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
 
 // An exclusive lock on a file, held until release or until the process ends however it ends (the
 // system drops it then). Of two holders trying at the same moment, in two processes or in one,
@@ -45,6 +47,10 @@ public:
     Result tryLock(const QString& path);
     void release();
     bool held() const { return fd_ >= 0; }
+    // Whether the process keeps open a file by this lock's path that is not the file locked here:
+    // the lock of an instance that started before that file was removed or replaced. True as well
+    // when its open files cannot be seen; false while nothing is held here.
+    bool heldApartBy(qint64 pid, const QString& procRoot = QStringLiteral("/proc")) const;
 
 private:
     int fd_ = -1;

@@ -99,6 +99,17 @@ TEST_F(ManualForms, TheExchangeListAsksAgainAppliesOneLineAndTakesItBack)
         EXPECT_EQ(shiftCell(b, d).worksheet().selection(), shiftCell(b, d));
         const QString a5 = sheet(5, d), ab = sheet(b, d);
 
+        {
+            // A run started while the list is open (a weights window's countdown ending) is
+            // writing the table: the exchange is refused and leaves it.
+            const RunScope running;
+            ui::setNextAnswer(ui::vbOK);
+            w->cmdOk[0]->click();
+            EXPECT_TRUE(ui::shownMessages().back().prompt.startsWith(QStringLiteral("シフト表の作成中・最適化中は実行できません")));
+            EXPECT_EQ(sheet(5, d), a5);
+            EXPECT_EQ(sheet(b, d), ab);
+            EXPECT_TRUE(w->cmdOk[0]->isEnabled());
+        }
         ui::setNextAnswer(ui::vbOK);
         w->cmdOk[0]->click();
         EXPECT_EQ(sheet(5, d), ab);
