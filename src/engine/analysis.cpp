@@ -1,7 +1,7 @@
 #include "engine/analysis.h"
 
 #include "engine/convert.h"
-#include "engine/day_placement.h"
+#include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "platform/text/text_constants.h"
 #include "platform/text/vb.h"
@@ -58,7 +58,7 @@ AnalysisFigures computeAnalysisFigures()
     f.weeklyShown = f.要求人員総数 > 0 && f.週間動員可能人日 > 0;
     if (f.weeklyShown)
         f.週間要求率 = double(f.要求人員総数) / f.週間動員可能人日;
-    f.固定セル矛盾 = fixedConflictLines();
+    f.fixedCellConflicts = fixedConflictLines();
     return f;
 }
 
@@ -94,8 +94,8 @@ bool 勤務条件分析()
     const AnalysisVerdict j = judgeAnalysis(f);
     分析結果_Ans = j.defaultAnswer;
     QString text = j.判定;
-    if (!f.固定セル矛盾.isEmpty())
-        text += (text.isEmpty() ? QString() : kCrLf) + fixedConflictHeading() + kCrLf + f.固定セル矛盾;
+    if (!f.fixedCellConflicts.isEmpty())
+        text += (text.isEmpty() ? QString() : kCrLf) + fixedConflictHeading() + kCrLf + f.fixedCellConflicts;
     const ui::MessageRequest request{text, ui::vbOKCancel, QStringLiteral("frm分析結果"), ui::Kind::Dialog};
     const ui::Answer a = ui::ask(request, [&] {
         return ui::Answer{analysisDialog ? analysisDialog(f, j) : j.defaultAnswer, {}};

@@ -14,7 +14,7 @@ struct AnalysisFigures {
     double 週間動員可能人日 = -1; // allowed by the weekly limit; -1 while it is not in force
     double 週間要求率 = 0;       // need / weekly supply, while weeklyShown
     bool weeklyShown = false;       // the weekly rows are shown
-    QString 固定セル矛盾;           // the rules the fixed cells break by themselves, one per line
+    QString fixedCellConflicts;     // the rules the fixed cells break by themselves, one per line
 };
 
 // Colours of the dialog (Windows colour values &HBBGGRR).

@@ -2,6 +2,7 @@
 
 #include "engine/convert.h"
 #include "engine/day_placement.h"
+#include "engine/fixed_layer.h"
 #include "engine/rules.h"
 #include "engine/rules_candidate.h"
 #include "platform/text/text_constants.h"
@@ -112,16 +113,19 @@ bool placePartner(int p, int t, int d)
 }
 
 // A member who already holds shift t on day d by another path (a reservation, a carried follower,
-// a chain) brings the partner of a pair too. A partner the user fixed on something else, or a pair
-// the fixed cells split, is a conflict no try can mend: it is left as it is. A partner on a shift
-// the run laid itself fails the try like any other split.
+// a chain) brings the partner of a pair too. A pair the fixed layer splits by itself is its named
+// break and stays as it is; a split the run's own cells make fails the try like any other.
 bool partnersOfHolders(int d, int t)
 {
     for (int m = 1; m <= Member_Cnt; ++m) {
         if (Time_Table(m, d) != t)
             continue;
         const int p = Pair_Check(m, t);
-        if (p > 0 && Time_Table(p, d) != t && !fixedByUser(p, d) && !inFixedPairSplit(p, d, t) && !placePartner(p, t, d))
+        if (p <= 0 || Time_Table(p, d) == t)
+            continue;
+        if (fixedCell(m, d) && (fixedCell(p, d) || inFixedPairSplit(p, d, t)))
+            continue;
+        if (!placePartner(p, t, d))
             return false;
     }
     return true;

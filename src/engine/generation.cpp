@@ -4,6 +4,7 @@
 #include "engine/candidate_choice.h"
 #include "engine/convert.h"
 #include "engine/day_placement.h"
+#include "engine/fixed_layer.h"
 #include "engine/main_window_steps.h"
 #include "engine/model.h"
 #include "engine/optimiser_steps.h"
@@ -235,7 +236,7 @@ AttemptResult シフト作成(bool analyse)
         作成状態 = 0;
         return AttemptResult::CannotStart;
     }
-    findFixedConflicts();
+    layFixedLayer();
     if (!Sw_バックグラウンド動作) {
         if (analyse && 勤務条件分析()) {
             作成状態 = 0;

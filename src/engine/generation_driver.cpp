@@ -1,7 +1,7 @@
 #include "engine/generation_driver.h"
 
 #include "engine/analysis.h"
-#include "engine/day_placement.h"
+#include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/main_window_steps.h"
 #include "engine/model.h"

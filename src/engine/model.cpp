@@ -1,5 +1,6 @@
 #include "engine/model.h"
 
+#include "engine/fixed_layer.h"
 #include "shell/mylog.h"
 
 void テーブル再定義()
@@ -40,6 +41,8 @@ void テーブル再定義()
     BootLog(QStringLiteral("　テーブル再定義: ReDim Member_Sum_K(Member_Cnt + 1)"));
     Member_Sum_TTIME.ReDim(MEM_MAX + 1);
     shiftDayBits = {};
+    // The layer of the conditions read before would excuse what these may no longer break.
+    forgetFixedLayer();
     BootLog(QStringLiteral("　テーブル再定義: ReDim Member_Sum_TTIME(MEM_MAX + 1)"));
 }
 

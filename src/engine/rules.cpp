@@ -1,6 +1,7 @@
 #include "engine/rules.h"
 
 #include "engine/convert.h"
+#include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "engine/rule_timing.h"
 #include "engine/totals.h"
@@ -79,27 +80,28 @@ Chain requiredChain(int s)
 }
 
 // A window value for a later day nothing has fixed yet: it matches no element of a pattern.
-constexpr int kOpenDay = -2;
+constexpr int kOpenDay = kOpenCell;
 
-// Whether a pattern of n shifts (element(j), j = 1..n) matches the window w from position q.
+// How many window days from position q a pattern of n shifts (element(j), j = 1..n) matches: n, or
+// fewer where a "*" element meets a work day; 0 when it does not match.
 template <class Element>
-bool patternMatches(const Element& element, int n, const int* w, int q)
+int patternMatchLength(const Element& element, int n, const int* w, int q)
 {
     for (int j = 1; j <= n; ++j) {
         const int e = element(j);
         const int v = w[q + j - 1];
         if (v == kOpenDay)
-            return false;
+            return 0;
         if (e != kAllShifts) {
             if (e != v)
-                return false;
+                return 0;
         } else if (v != 0) {
-            return true;
+            return j;
         } else if (j == n) {
-            return false;
+            return 0;
         }
     }
-    return true;
+    return n;
 }
 
 // Members 1..Member_Cnt (other than skip) holding shift t on day d; kAllShifts counts any work shift.
@@ -237,8 +239,8 @@ bool isPairRecord(const 組合せ記録& rec)
 }
 
 // With the chain laid, a follow-up day on which member m and a pair partner split: one holds the
-// pair's shift while the other holds another, or is excluded from it. A partner's open day is no
-// split: the pair step places the partner there.
+// pair's shift while the other holds another (a rest the fixed layer fixes included), or is
+// excluded from it. A partner's open day is no split: the pair step places the partner there.
 bool chainSplitsPair(const Chain& c, int m, int d)
 {
     if (組合せ必須数 < 1)
@@ -256,8 +258,34 @@ bool chainSplitsPair(const Chain& c, int m, int d)
         for (int x = std::max(laid.first(), d + 1); x <= laid.last(); ++x) {
             const int mine = Time_Table(m, x);
             const int theirs = Time_Table(p, x);
-            const bool partnerAway = theirs != 0 ? theirs != u : (Member_Scdl(p, x) & shiftBit(u)) != 0;
+            const bool partnerAway =
+                theirs != 0 || fixedCell(p, x) ? theirs != u : (Member_Scdl(p, x) & shiftBit(u)) != 0;
             if ((mine == u && partnerAway) || (theirs == u && mine != u))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A pair partner of member m on shift s whose day d the fixed layer holds for something else, or
+// who is excluded from s there: m on s could only split the pair.
+bool partnerFixedAway(int m, int s, int d)
+{
+    for (int r = 1; r <= 組合せ必須数; ++r) {
+        const 組合せ記録& rec = Mem_Hissu(r);
+        const int n = rec.メンバー[0];
+        if (rec.勤務 != s || rec.人数 != n || n < 2)
+            continue;
+        bool listed = false;
+        for (int i = 1; i <= n && !listed; ++i)
+            listed = rec.メンバー[i] > 0 && rec.memberIndex[i] == m;
+        if (!listed)
+            continue;
+        for (int i = 1; i <= n; ++i) {
+            const int x = rec.メンバー[i] > 0 ? rec.memberIndex[i] : 0;
+            if (x < 1 || x > Member_Cnt || x == m)
+                continue;
+            if ((fixedCell(x, d) && Time_Table(x, d) != s) || (Member_Scdl(x, d) & shiftBit(s)) != 0)
                 return true;
         }
     }
@@ -355,10 +383,14 @@ void fillPatternWindow(int m, int d, int lastDay, int* w)
     }
 }
 
-// Whether a prohibited pattern starts at a position of w up to day d; with throughDay only the
-// starts whose pattern reaches day d count.
-bool windowMatches(int d, const int* w, bool throughDay)
+// Whether a prohibited pattern starts at a position of member m's window w up to day d; with
+// throughDay only the starts whose pattern reaches day d count. A match the fixed layer makes by
+// itself is its named break, not the day's.
+bool windowMatches(int m, int d, const int* w, bool throughDay)
 {
+    const auto broken = [m, d, w](int p, int q, int len) {
+        return len > 0 && (fixedConflicts.empty() || !excusedPattern(m, p, d - 5 + q, w + q, len));
+    };
     const int q0 = d < 5 && !Sw_初期値使用 ? 6 - d : 1;
     // Bit q of at[v]: the window holds shift v at start position q. A pattern whose first element
     // is a shift can only start where the window holds that shift.
@@ -379,14 +411,16 @@ bool windowMatches(int d, const int* w, bool throughDay)
             std::uint32_t starts = first <= 5 ? (std::uint32_t(0x3F) >> first) << first : 0;
             if (row[1] != kAllShifts && row[1] >= 0 && row[1] < kShifts)
                 starts &= at[row[1]];
-            for (; starts != 0; starts &= starts - 1)
-                if (patternMatches(element, n, w, std::countr_zero(starts)))
+            for (; starts != 0; starts &= starts - 1) {
+                const int q = std::countr_zero(starts);
+                if (broken(p, q, patternMatchLength(element, n, w, q)))
                     return true;
+            }
             continue;
         }
         const auto element = [p](int j) { return Kinsi_Pattern(p, j); };
         for (int q = first; q <= 5; ++q)
-            if (patternMatches(element, n, w, q))
+            if (broken(p, q, patternMatchLength(element, n, w, q)))
                 return true;
     }
     return false;
@@ -399,97 +433,41 @@ bool 禁止パターン判定(int s, int m, int d, int lastDay)
     int w[10] = {};
     fillPatternWindow(m, d, lastDay, w);
     w[5] = s;
-    return windowMatches(d, w, false);
+    return windowMatches(m, d, w, false);
 }
 
-namespace {
-
-// A prohibited pattern runs through member m's day d holding v; later days count only where a
-// cell is fixed already (a reservation, a carried shift).
-bool patternThrough(int m, int d, int v)
+bool patternThroughDay(int s, int m, int d)
 {
     if (Kinsi_Pattern_Cnt < 1)
         return false;
     int w[10] = {};
     fillPatternWindow(m, d, Day_Cnt, w);
-    w[5] = v;
-    for (int k = 6; k <= 9; ++k)
-        if (d + k - 5 > Day_Cnt || Time_Table(m, d + k - 5) == 0)
+    w[5] = s;
+    for (int k = 6; k <= 9; ++k) {
+        const int x = d + k - 5;
+        if (x > Day_Cnt || (Time_Table(m, x) == 0 && !fixedCell(m, x)))
             w[k] = kOpenDay;
-    return windowMatches(d, w, true);
+    }
+    return windowMatches(m, d, w, true);
 }
-
-}  // namespace
 
 bool restCompletesPattern(int m, int d)
 {
-    return patternThrough(m, d, 0);
+    return patternThroughDay(0, m, d);
 }
 
-namespace {
-
-// Shift s on day d comes sooner after member m's last s than its shortest interval allows. Only
-// the earlier side is looked at, so two close cells make one break.
-bool closerThanIntervalSinceLast(int s, int m, int d)
+int prohibitedPatternLength(int p, const int* w)
 {
-    if (s < 1 || s > Type_Cnt || Type_Span(s, 2) < 1)
-        return false;
-    for (int k = d - 1; k >= std::max(0, d - Type_Span(s, 2) + 1); --k)
-        if (Time_Table(m, k) == s)
-            return true;
-    return false;
+    const int n = Kinsi_Pattern(p, 0);
+    if (n <= 0)
+        return 0;
+    return patternMatchLength([p](int j) { return Kinsi_Pattern(p, j); }, n, w, 1);
 }
 
-// Day d (fixed already, s its cell) does not hold the follower a required sequence asks for after
-// the day before: a reserved day after the sequence's first shift.
-bool breaksRequiredFollower(int s, int m, int d)
+int weekFirstDay(int d)
 {
-    if (d < 2 && !Sw_初期値使用)
-        return false;
-    const int prev = Time_Table(m, d - 1);
-    const int next = prev >= 1 ? requiredFollower(prev) : 0;
-    if (next == kAllShifts)
-        return s == 0;
-    return next >= 1 && next <= Type_Cnt && s != next;
-}
-
-// Member m holds shift s on more days up to day d than its count limit allows.
-bool overCountThrough(int s, int m, int d)
-{
-    if (s < 1 || s > Type_Cnt || Type_Count(s, 2) < 1)
-        return false;
-    int count = 0;
-    for (int i = 1; i <= d; ++i)
-        count += Time_Table(m, i) == s;
-    return count > Type_Count(s, 2);
-}
-
-}  // namespace
-
-RefusalReason fixedCellRefusal(int m, int d, unsigned excused)
-{
-    using R = RefusalReason;
-    const int s = Time_Table(m, d);
-    const auto tested = [excused](R rule) { return (excused & refusalBit(rule)) == 0; };
-    if (tested(R::個人不可条件と一致) && s >= 1 && (Member_Scdl(m, d) & shiftBit(s) & 0xFFFF) != 0)
-        return R::個人不可条件と一致;
-    if (tested(R::連続勤務条件不可) && s >= 1 && 前日勤務判定(Time_Table(m, d - 1), s))
-        return R::連続勤務条件不可;
-    if (tested(R::必須パターンエラー) && breaksRequiredFollower(s, m, d))
-        return R::必須パターンエラー;
-    if (tested(R::最少勤務間隔) && closerThanIntervalSinceLast(s, m, d))
-        return R::最少勤務間隔;
-    if (tested(R::禁止パターン) && patternThrough(m, d, s))
-        return R::禁止パターン;
-    if (tested(R::組み合わせ禁止) && s >= 1 && 組合せ禁止判定(m, s, d))
-        return R::組み合わせ禁止;
-    if (tested(R::連続勤務日数オーバー) && s >= 1 && 連続勤務上限 >= 1 && 連続勤務日数_前(m, d) == 連続勤務上限 + 1)
-        return R::連続勤務日数オーバー;
-    if (tested(R::週間勤務日数不可) && s >= 1 && weeklyRuleOn() && weekWorkDays(m, d, 基点曜日, d) == 週間勤務日数上限 + 1)
-        return R::週間勤務日数不可;
-    if (tested(R::勤務回数オーバー) && overCountThrough(s, m, d))
-        return R::勤務回数オーバー;
-    return R::None;
+    const int weekday = periodWeekday(d);
+    return weekday != 0 ? d - (weekday - 基点曜日 + 14) % 7 : d;
 }
 
 bool 最少勤務間隔判定(int s, int m, int d)
@@ -672,12 +650,15 @@ bool 組合せ禁止判定_日(int /*m*/, int d)
         const int n = rec.メンバー[0];
         if (n > 0) {
             int count = 0;
+            std::uint64_t holders = 0;
             for (int i = 1; i <= n; ++i) {
                 const int x = rec.memberIndex[i];
-                if (x >= 1 && holds(Time_Table(x, d), rec.勤務))
+                if (x >= 1 && holds(Time_Table(x, d), rec.勤務)) {
                     ++count;
+                    holders |= std::uint64_t(1) << x;
+                }
             }
-            if (count >= rec.人数)
+            if (count >= rec.人数 && !excusedBan(r, d, rec.勤務, holders))
                 return true;
         } else {
             // Without a list the generation counts holders of the shift being placed, so "*"
@@ -686,10 +667,13 @@ bool 組合せ禁止判定_日(int /*m*/, int d)
             const int last = rec.勤務 == kAllShifts ? Type_Cnt : rec.勤務;
             for (int t = first; t <= last; ++t) {
                 int count = 0;
+                std::uint64_t holders = 0;
                 for (int x = 1; x <= Member_Cnt; ++x)
-                    if (Time_Table(x, d) == t)
+                    if (Time_Table(x, d) == t) {
                         ++count;
-                if (count >= rec.人数)
+                        holders |= std::uint64_t(1) << x;
+                    }
+                if (count >= rec.人数 && !excusedBan(r, d, t, holders))
                     return true;
             }
         }
@@ -721,6 +705,8 @@ bool 組合せ必須判定(int d)
     for (int r = 1; r <= 組合せ必須数; ++r) {
         const 組合せ記録& rec = Mem_Hissu(r);
         const int t = rec.勤務;
+        if (excusedRecord(r, d))
+            continue;
         if (isPairRecord(rec)) {
             if (!pairTogether(rec, d))
                 return false;
@@ -807,6 +793,8 @@ RefusalReason refusalCode(int m, int s, int d)
         return R::必須パターンエラー;
     if (勤務回数判定(m, s, -1))
         return R::勤務回数オーバー;
+    if (partnerFixedAway(m, s, d))
+        return R::メンバー組合せ必須エラー;
     return R::None;
 }
 
@@ -828,6 +816,7 @@ QString refusalText(RefusalReason code, int m, int s, int d)
     case R::連続勤務日数オーバー: return QStringLiteral("連続勤務日数オーバー");
     case R::必須パターンエラー: return QStringLiteral("必須パターンエラー");
     case R::勤務回数オーバー: return QStringLiteral("勤務回数オーバー");
+    case R::メンバー組合せ必須エラー: return QStringLiteral("メンバー組合せ必須エラー");
     }
     return {};
 }

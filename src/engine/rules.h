@@ -22,8 +22,10 @@ enum class RefusalReason {
     連続勤務日数オーバー,
     必須パターンエラー,
     勤務回数オーバー,
+    メンバー組合せ必須エラー,
 };
-// The first failing test of the 13, RefusalReason::None when the assignment is allowed.
+// The first failing test, RefusalReason::None when the assignment is allowed: the 13 tests, then
+// a pair partner the fixed cells keep from the shift (the pair could only be split).
 RefusalReason refusalCode(int m, int s, int d);
 // Its text: "" when allowed; "　　" + abbreviation + "：割当済" for a filled cell; "最少勤務間隔 " + the
 // abbreviation of s for the interval.
@@ -85,22 +87,18 @@ bool 必須パターン設定(int s, int m, int d);
 // places a chain's first shift goes through here.
 void placeWithChain(int m, int s, int d);
 
-// Member m resting on day d completes a prohibited pattern with the days before d and the later
-// cells fixed already (unfilled later days match nothing).
+// Shift s (0 a rest) on member m's day d completes a prohibited pattern whose window reaches d,
+// with the days before d as they stand and a later day only where it holds a shift or a rest the
+// fixed layer fixes (a day still to be filled, or past the period, matches nothing).
+bool patternThroughDay(int s, int m, int d);
+// patternThroughDay for member m resting on day d.
 bool restCompletesPattern(int m, int d);
-// What member m's day d, as it stands, breaks with the cells around it (days nothing has filled
-// yet match nothing), in order: the exclusion of its shift, the day before it may not precede
-// it, the day before asks for a required follower the day does not hold, the shortest interval
-// since the same shift, a prohibited pattern through the day, a combination ban of its shift, the
-// work run first going over the limit on the day, the week's work days first going over the
-// weekly limit on the day, more of its shift up to the day than the count limit allows. The rules
-// whose refusalBit is set in excused are passed over, so that every rule the cell breaks can be
-// found in turn.
-RefusalReason fixedCellRefusal(int m, int d, unsigned excused = 0);
-constexpr unsigned refusalBit(RefusalReason rule)
-{
-    return 1u << unsigned(rule);
-}
+// How many of the window's days w[1..] prohibited pattern p matches from w[1] (a "*" element meeting
+// a work day ends the match there), 0 when it does not match.
+int prohibitedPatternLength(int p, const int* w);
+// The first day of the week (starting on 基点曜日) that holds day d; before day 1 for the period's
+// first week.
+int weekFirstDay(int d);
 
 // Shift s may not follow shift prev on the next day.
 bool 前日勤務判定(int prev, int s);

@@ -2,6 +2,7 @@
 // as they stand: a work run only for a member who works on the day, the weekly and per-type counts
 // without adding the day again, and the totals as they are.
 #include "engine/convert.h"
+#include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "engine/reason.h"
 #include "engine/rule_timing.h"
@@ -24,9 +25,14 @@ bool workRunOver(int m, int d)
     return Time_Table(m, d) >= 1 && 連続勤務日数(m, d) > 連続勤務上限;
 }
 
+// A week the fixed layer alone puts over the limit is its named break: it may hold as many work
+// days as the layer gives it, and no more.
 bool weeklyOver(int m, int d)
 {
-    return 週間勤務日数上限 > 0 && 基点曜日 > 0 && 週間勤務日数(m, d, 基点曜日) - 1 > 週間勤務日数上限;
+    if (週間勤務日数上限 <= 0 || 基点曜日 <= 0)
+        return false;
+    const int days = 週間勤務日数(m, d, 基点曜日) - 1;
+    return days > 週間勤務日数上限 && (fixedConflicts.empty() || days > excusedWeekDays(m, d));
 }
 
 bool countOver(int m, int s)

@@ -4,6 +4,7 @@
 #include "engine/candidate_choice.h"
 #include "engine/conditions.h"
 #include "engine/day_placement.h"
+#include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/kept_grid.h"
 #include "engine/main_window_steps.h"
@@ -27,8 +28,7 @@ void resetEngineState()
     generationTiming = {};
     dayPlacementFailures = {};
     dayPlacementLog.clear();
-    fixedConflicts.clear();
-    userFixedCells = {};
+    forgetFixedLayer();
     分析結果_Ans = 0;
     weeklyWorkDaysRefusal = {};
     RuleTiming::enabled = false;

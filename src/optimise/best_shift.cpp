@@ -1,5 +1,6 @@
 #include "optimise/best_shift.h"
 
+#include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "engine/shift_load.h"
 #include "engine/totals.h"
@@ -229,6 +230,7 @@ bool 現状収集(int quiet)
     if (!シフト表読込(1, Day_Cnt, -1, -1))
         return false;
     recalculateTotals();
+    judgeFixedLayer();
     確保完了 = true;
     作成状態 = 0;
     return true;

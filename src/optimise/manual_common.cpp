@@ -2,6 +2,7 @@
 
 #include "engine/conditions.h"
 #include "engine/convert.h"
+#include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "engine/shift_load.h"
 #include "engine/totals.h"
@@ -41,6 +42,7 @@ bool reloadMonth()
     if (!シフト表読込(1, Day_Cnt, -1, -1))
         return false;
     recalculateTotals();
+    judgeFixedLayer();
     return true;
 }
 

@@ -78,10 +78,10 @@ frm分析結果::frm分析結果(const AnalysisFigures& f, const AnalysisVerdict
     bold.setBold(true);
     lblResult->setFont(bold);
     lblResult->setVisible(!j.判定.isEmpty());
-    auto* conflicts = new QLabel(fixedConflictHeading() + QLatin1Char('\n') + f.固定セル矛盾.trimmed(), this);
+    auto* conflicts = new QLabel(fixedConflictHeading() + QLatin1Char('\n') + f.fixedCellConflicts.trimmed(), this);
     conflicts->setWordWrap(true);
     colour(conflicts, kAnalysisRed);
-    conflicts->setVisible(!f.固定セル矛盾.isEmpty());
+    conflicts->setVisible(!f.fixedCellConflicts.isEmpty());
     lblAsk = new QLabel(QStringLiteral("開始しますか？"), this);
     lblAsk2 = new QLabel(j.answerHint, this);
     lblAskTime = new QLabel(QStringLiteral("5秒"), this);

@@ -5,6 +5,7 @@
 
 #include "engine/analysis.h"
 #include "engine/day_placement.h"
+#include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/generation_driver.h"
 #include "engine/model.h"
@@ -51,7 +52,7 @@ TEST_F(GenerationTest, FixedConflictsAreNamedNotRetried)
     set(u("基本設定"), u("自動再挑戦"), false);
     runAcceptedOnceStaffed();
 
-    const QString line = u("01/17 深：連続勤務条件不可");
+    const QString line = u("01/18 日：連続勤務条件不可");
     EXPECT_EQ(作成状態, 1);
     EXPECT_EQ(generationTiming.attempts, 1);
     EXPECT_EQ(generationTiming.understaffedCount, 0);

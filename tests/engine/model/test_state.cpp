@@ -4,6 +4,7 @@
 #include "engine/candidate_choice.h"
 #include "engine/conditions.h"
 #include "engine/day_placement.h"
+#include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/main_window_steps.h"
 #include "engine/model.h"
@@ -30,7 +31,7 @@ TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
     optwin.setMessage(QStringLiteral("running"));
     progwin.setMessage(QStringLiteral("failed day"));
     progwin.show();
-    fixedConflicts.push_back(FixedConflict{1, 2, 3, RefusalReason::None});
+    fixedConflicts.push_back(FixedConflict{});
     weeklyWorkDaysRefusal = {2, 5};
     RuleTiming::enabled = true;
     RuleTiming::ns = 7;

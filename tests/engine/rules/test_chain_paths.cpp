@@ -4,6 +4,7 @@
 #include "rules_fixture.h"
 
 #include "engine/day_placement.h"
+#include "engine/fixed_layer.h"
 #include "engine/rules.h"
 #include "engine/rules_candidate.h"
 
@@ -108,11 +109,11 @@ TEST(FixedConflicts, AreNamedAndLaidInsteadOfFailingTries)
     // Chosen cells are no conflicts: a 夜 placed by the run on day 17 before a reserved 日.
     place(1, 17, 2);
     reserve(1, 19, 1);
-    findFixedConflicts();
+    layFixedLayer();
     ASSERT_EQ(fixedConflicts.size(), 3u) << fixedConflictLines().toStdString();
     EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/01 明：連続勤務日数オーバー\r\n"
-                                                   "102 職員2 01/13 明：禁止パターン\r\n"
-                                                   "103 職員3 01/06 休：禁止パターン\r\n"));
+                                                   "103 職員3 01/06 休：禁止パターン\r\n"
+                                                   "102 職員2 01/13 明：禁止パターン\r\n"));
     EXPECT_EQ(Time_Table(2, 12), 2) << "the table is left as it was";
     EXPECT_EQ(Rsv_Table(2, 13), 3) << "but for the named follower, laid";
     EXPECT_EQ(Time_Table(1, 18), 0);
@@ -141,7 +142,7 @@ TEST(FixedConflicts, WeeklyLimitAndIntervalOfReservationsAreNamedOnce)
     Type_Span(1, 2) = 3;
     reserve(2, 11, 1);
     reserve(2, 12, 1);
-    findFixedConflicts();
+    layFixedLayer();
     const QString lines = fixedConflictLines();
     EXPECT_EQ(fixedConflicts.size(), 2u) << lines.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("101 職員1 01/06 ")) && lines.contains(QStringLiteral("週間勤務日数不可")))
@@ -149,13 +150,13 @@ TEST(FixedConflicts, WeeklyLimitAndIntervalOfReservationsAreNamedOnce)
     EXPECT_TRUE(lines.contains(QStringLiteral("102 職員2 01/12 ")) && lines.contains(QStringLiteral("最少勤務間隔")))
         << lines.toStdString();
 
-    // A carried 明 too close to a reserved 明 is named once, at the follower.
+    // A carried 明 too close to a reserved 明 is named once, at the later of the two.
     nightModel(3, 20);
     Type_Span(3, 2) = 3;
     reserve(1, 5, 2);
     reserve(1, 8, 3);
-    findFixedConflicts();
-    EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/06 明：最少勤務間隔 明\r\n"));
+    layFixedLayer();
+    EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/08 明：最少勤務間隔 明\r\n"));
 }
 
 // The record and sequence rules the fixed cells break by themselves: a pair on 夜 split by a
@@ -180,7 +181,7 @@ TEST(FixedConflicts, RecordsCountsAndChainsOfFixedCellsAreNamed)
     Need_Table(1, 18) = Need_Table(1, 19) = 1;
     Member_Scdl(3, 18) = Member_Scdl(4, 18) = 1;
     Member_Scdl(3, 19) = 1;  // member 4 may still take it
-    findFixedConflicts();
+    layFixedLayer();
     EXPECT_EQ(fixedConflictLines(), QStringLiteral("103 職員3 01/12 日：勤務回数オーバー\r\n"
                                                    "104 職員4 01/16 日：必須パターンエラー\r\n"
                                                    "101 職員1・102 職員2 01/03 夜：メンバー組合せ必須エラー\r\n"
@@ -202,7 +203,7 @@ TEST(FixedConflicts, PairOnAChainsShiftIsKeptAgainstTheRunsOwnChains)
 {
     nightModel(3, 10);
     addMust(3, 2, {1, 2});
-    findFixedConflicts();
+    layFixedLayer();
     placeWithChain(1, 2, 5);
     placeWithChain(2, 2, 6);
     Need_Table(2, 6) = Need_Table(3, 6) = 1;
@@ -211,7 +212,7 @@ TEST(FixedConflicts, PairOnAChainsShiftIsKeptAgainstTheRunsOwnChains)
 
     nightModel(3, 10);
     addMust(3, 2, {1, 2});
-    findFixedConflicts();
+    layFixedLayer();
     placeWithChain(1, 2, 8);
     EXPECT_EQ(refusalCode(2, 2, 7), RefusalReason::必須パターンエラー);
     EXPECT_EQ(refusalCode(2, 2, 8), RefusalReason::None) << "both on 明 on the 9th";
@@ -228,7 +229,7 @@ TEST(FixedConflicts, NamedFollowerExcusesOnlyItsOwnRule)
     reserve(1, 11, 2);
     Member_Scdl(1, 12) = 7;
     addBan(3, 2, {1, 2});
-    findFixedConflicts();
+    layFixedLayer();
     EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/12 明：個人不可条件と一致\r\n"));
     EXPECT_EQ(Time_Table(1, 12), 3);
     EXPECT_TRUE(totalsMatchRecount());
@@ -243,7 +244,7 @@ TEST(FixedConflicts, NamedFollowerExcusesOnlyItsOwnRule)
     reserve(1, 10, 1);
     reserve(1, 11, 2);
     Member_Scdl(1, 12) = 7;
-    findFixedConflicts();
+    layFixedLayer();
     EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/12 明：個人不可条件と一致\r\n"
                                                    "101 職員1 01/12 明：連続勤務日数オーバー\r\n"));
 
@@ -254,7 +255,7 @@ TEST(FixedConflicts, NamedFollowerExcusesOnlyItsOwnRule)
     reserve(1, 5, 2);
     Member_Scdl(2, 5) = 2;
     reserve(3, 5, 1);
-    findFixedConflicts();
+    layFixedLayer();
     EXPECT_EQ(fixedConflicts.size(), 1u) << fixedConflictLines().toStdString();
     EXPECT_EQ(日別配置(5, 1), 1.0f) << dayPlacementLog.toStdString();
     EXPECT_EQ(Time_Table(2, 5), 1);
@@ -279,7 +280,7 @@ TEST(FixedConflicts, ConflictsThroughAFollowerAreNamed)
     past(3, QStringLiteral("夜"));
     past(4, QStringLiteral("夜"));
     Need_Table(2, 2) = 1;
-    findFixedConflicts();
+    layFixedLayer();
     EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1・102 職員2 01/05 夜：メンバー組合せ必須エラー\r\n"
                                                    "101 職員1・102 職員2 01/09 夜：メンバー組合せ必須エラー\r\n"
                                                    "103 職員3・104 職員4 01/02 夜：組合せ必須メンバー該当者無し\r\n"

@@ -89,14 +89,24 @@ TEST(CandidateChoice, PairsBindEachOtherAndFailTheDayTogether)
     EXPECT_TRUE(勤務別候補選定(1, {1, {0, 1}}));
     EXPECT_EQ(Time_Table(1, 1), 1);
 
-    // A partner who may not work fails the day, although member 5 was allowed.
+    // A partner at the work-day target fails the day, although member 5 was allowed.
     Need_Table(1, 2) = 1;
-    Member_Scdl(2, 2) = Member_Scdl(3, 2) = Member_Scdl(4, 2) = 1;
+    Member_Scdl(3, 2) = Member_Scdl(4, 2) = 1;
+    Member_DayOff(2) = Member_WorkDays(2);
     place(5, 1, 1);
     place(5, 3, 2);  // more work days: ranked below member 1
     dayPlacementLog.clear();
     EXPECT_FALSE(勤務別候補選定(2, {1, {0, 1}}));
-    EXPECT_EQ(dayPlacementLog, QStringLiteral("\r\n月日=01/02,勤務=1,メンバー組合せ必須エラー\r\n個人不可条件と一致\r\n"));
+    EXPECT_EQ(dayPlacementLog, QStringLiteral("\r\n月日=01/02,勤務=1,メンバー組合せ必須エラー\r\n出勤日数オーバー\r\n"));
+
+    // A partner excluded from the shift could only be split from: the member is refused and the
+    // slot goes to member 5.
+    Time_Table(1, 2) = 0;
+    Member_DayOff(2) = 5;
+    Member_Scdl(2, 2) = 1;
+    EXPECT_EQ(勤務不可理由(1, 1, 2), QStringLiteral("メンバー組合せ必須エラー"));
+    EXPECT_TRUE(勤務別候補選定(2, {1, {0, 1}}));
+    EXPECT_EQ(Time_Table(5, 2), 1);
 }
 
 TEST(DayPlacement, CarriesRequiredSequences)

@@ -2,15 +2,17 @@
 // program's limits and the extremes. A run must end, accept only a table that keeps the rules (and
 // shows it), and end any other way with the failure state and a message; the manual optimisers on
 // the accepted month, read back from the sheet, keep the rules too.
+#include "months_fixture.h"
 #include "whole_run_fixture.h"
 
 #include "env.h"
 #include "engine/day_placement.h"
+#include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/generation_driver.h"
 #include "engine/model.h"
 #include "optimise/runs.h"
-#include "platform/os/clock.h"
+#include "validator/named_breaks.h"
 #include "validator/validator.h"
 
 #include <QDir>
@@ -22,8 +24,7 @@
 
 namespace {
 
-using Row = QStringList;
-using Rows = std::vector<Row>;
+using namespace months;
 
 const QStringList kNames = QStringLiteral("日勤,早番,遅番,準夜,深夜,半日,研修,会議,外来,出張").split(u',');
 const QStringList kAbbrs = QStringLiteral("日,早,遅,準,深,半,研,会,外,出").split(u',');
@@ -55,28 +56,6 @@ struct Month {
     QString number(int m) const { return QString::number(1001 + m); }
 };
 
-class CondText {
-public:
-    void put(const QString& sheet, const QString& name, const Rows& rows)
-    {
-        qsizetype width = 0;
-        for (const Row& r : rows)
-            width = std::max(width, r.size());
-        lines_ << QStringLiteral("RANGE,%1,%2,%3,%4").arg(sheet, name).arg(rows.size()).arg(width);
-        for (Row r : rows) {
-            r.resize(width);
-            lines_ << r.join(u',');  // no field holds a comma or a quote
-        }
-    }
-    void put(const QString& sheet, const QString& name, const QString& v) { put(sheet, name, Rows{Row{v}}); }
-    QByteArray bytes() const { return (lines_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nEND\r\n")).toUtf8(); }
-
-private:
-    QStringList lines_{QStringLiteral("QVCOND,1"), QStringLiteral("SAVED,2027-01-01T00:00:00")};
-};
-
-QString n(int v) { return QString::number(v); }
-QString flag(bool b) { return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 
 void putSettings(CondText& f, Month& c)
 {
@@ -299,19 +278,6 @@ protected:
     bool runFile(const QString& path, unsigned seed, const std::string& label, float limit = 1, bool background = false);
 };
 
-// The run's clock counts attempts, one second each, so a limit of N seconds allows N attempts
-// whatever the speed of the machine; waits pass at once and take no time.
-class AttemptClock final : public os::Clock {
-public:
-    AttemptClock() { os::setClock(this); }
-    ~AttemptClock() override { os::setClock(nullptr); }
-    AttemptClock(const AttemptClock&) = delete;
-    AttemptClock& operator=(const AttemptClock&) = delete;
-    QDateTime now() const override { return QDateTime(QDate(2027, 1, 15), QTime(9, 0)).addMSecs(elapsedMs()); }
-    qint64 elapsedMs() const override { return qint64(generationTiming.attempts) * 1000; }
-    void sleepMs(qint64) override {}
-};
-
 // A pattern with a rest day in it matches the empty cells of an unfinished table, which the run
 // may still fill.
 bool patternHasRest(int p)
@@ -425,61 +391,6 @@ std::vector<validator::Violation> fixedCellBreaks()
     return fixed;
 }
 
-// A member listed twice counts twice for the validator's ban and once for the run's.
-bool listsAMemberTwice(const 組合せ記録& rec)
-{
-    for (int i = 1; i <= rec.メンバー[0]; ++i)
-        for (int j = i + 1; j <= rec.メンバー[0]; ++j)
-            if (rec.メンバー[size_t(i)] > 0 && rec.メンバー[size_t(i)] == rec.メンバー[size_t(j)])
-                return true;
-    return false;
-}
-
-// The validator's break is one the run named as the fixed cells' own: a conflict of the same rule
-// for the same member (or record) on the break's day, or on a day of the run, week or pattern the
-// break spans.
-bool namedByRun(const validator::Violation& v)
-{
-    using validator::Rule;
-    using R = RefusalReason;
-    const auto named = [](R rule, int m, int from, int to) {
-        return std::any_of(fixedConflicts.begin(), fixedConflicts.end(), [=](const FixedConflict& c) {
-            return c.record == 0 && c.rule == rule && c.m == m && c.d >= from && c.d <= to;
-        });
-    };
-    switch (v.rule) {
-    case Rule::MemberSchedule: return named(R::個人不可条件と一致, v.member, v.day, v.day);
-    // A follower is named where it lies, which may be the day before the banned day.
-    case Rule::NextDayBan: return named(R::連続勤務条件不可, v.member, v.day - 1, v.day);
-    case Rule::必須パターン: return named(R::必須パターンエラー, v.member, v.day, v.day);
-    // A pattern named from a cell up to four days before is not named again.
-    case Rule::禁止パターン: return named(R::禁止パターン, v.member, v.day - 4, v.day + Kinsi_Pattern(v.shift, 0) - 1);
-    case Rule::WorkRun: {
-        int first = v.day;
-        while (first > 1 && Time_Table(v.member, first - 1) >= 1)
-            --first;
-        return named(R::連続勤務日数オーバー, v.member, first, v.day);
-    }
-    case Rule::週間勤務日数: return named(R::週間勤務日数不可, v.member, v.day, v.day + 6);
-    case Rule::ShiftSpacing: return named(R::最少勤務間隔, v.member, v.day, v.day);
-    case Rule::勤務回数:
-        return std::any_of(fixedConflicts.begin(), fixedConflicts.end(), [&v](const FixedConflict& c) {
-            return c.rule == R::勤務回数オーバー && c.m == v.member && c.shift == v.shift;
-        });
-    case Rule::組合せ禁止:
-        return listsAMemberTwice(Mem_Kinsi(v.member))
-            || std::any_of(fixedConflicts.begin(), fixedConflicts.end(), [&v](const FixedConflict& c) {
-            return c.rule == R::組み合わせ禁止 && c.d == v.day;
-        });
-    case Rule::組合せ必須:
-    case Rule::PairRecord:
-        return std::any_of(fixedConflicts.begin(), fixedConflicts.end(), [&v](const FixedConflict& c) {
-            return c.record == v.member && c.d == v.day;
-        });
-    default: return false;
-    }
-}
-
 // The accepted table keeps every rule but those the program only strives for (a shift may be
 // staffed beyond its need, a rest run may stay too long, the hours adjustment may pass the
 // work-day target) and those the fixed cells break by themselves, and the sheet shows it.
@@ -492,7 +403,7 @@ void expectKeptRules(const std::vector<validator::Violation>& fixed, const std::
     });
     // Nothing is broken that the run has not named.
     auto unnamed = broken;
-    std::erase_if(unnamed, namedByRun);
+    std::erase_if(unnamed, validator::insideNamedBreak);
     EXPECT_TRUE(unnamed.empty()) << label << " unnamed\n" << validator::describe(unnamed).toStdString()
                                  << fixedConflictLines().toStdString();
     std::erase_if(broken, [&fixed](const auto& v) { return std::find(fixed.begin(), fixed.end(), v) != fixed.end(); });
