@@ -123,18 +123,6 @@ bool holds(int v, int t)
     return t == kAllShifts ? v >= 1 : v == t;
 }
 
-// Records asking for 人数 members out of a longer list, on a day that needs their shift ("*": a
-// day that needs anybody). Pairs are left to the candidate choice.
-bool mustTakesPart(const 組合せ記録& rec, int d)
-{
-    const int t = rec.勤務;
-    if (t <= 0 || rec.人数 >= rec.メンバー[0])
-        return false;
-    if (t == kAllShifts)
-        return Need_Table(0, d) > 0;
-    return t <= Type_Cnt && Need_Table(t, d) > 0;
-}
-
 // The record's roster members into field 1 of list; empty cells and unknown numbers are skipped.
 int mustList(const 組合せ記録& rec, vb::TwoDimArray<int>& list)
 {

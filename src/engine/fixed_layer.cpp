@@ -391,17 +391,6 @@ private:
     std::vector<int> counts_;
 };
 
-// Records asking for 人数 members out of a longer list, on a day that needs their shift.
-bool mustTakesPart(const 組合せ記録& rec, int d)
-{
-    const int t = rec.勤務;
-    if (t <= 0 || rec.人数 >= rec.メンバー[0])
-        return false;
-    if (t == kAllShifts)
-        return Need_Table(0, d) > 0;
-    return t <= Type_Cnt && Need_Table(t, d) > 0;
-}
-
 // A must record its listed members cannot meet on day d from the fixed cells alone: those holding
 // its shift, and those the run may still give it (only as many as the need leaves room for), are
 // fewer than its number.

@@ -700,6 +700,16 @@ bool pairTogether(const 組合せ記録& rec, int d)
 
 }  // namespace
 
+bool mustTakesPart(const 組合せ記録& rec, int d)
+{
+    const int t = rec.勤務;
+    if (t <= 0 || rec.人数 >= rec.メンバー[0])
+        return false;
+    if (t == kAllShifts)
+        return Need_Table(0, d) > 0;
+    return t <= Type_Cnt && Need_Table(t, d) > 0;
+}
+
 bool 組合せ必須判定(int d)
 {
     for (int r = 1; r <= 組合せ必須数; ++r) {

@@ -5,6 +5,8 @@
 // Booleans of the checks are true = the rule is broken unless a comment says otherwise.
 #include <QString>
 
+struct 組合せ記録;
+
 // Why the assignment of shift s to member m on day d is refused, as a number (the tests in their
 // order); 勤務不可理由 turns it into the text.
 enum class RefusalReason {
@@ -103,6 +105,9 @@ int weekFirstDay(int d);
 // Shift s may not follow shift prev on the next day.
 bool 前日勤務判定(int prev, int s);
 
+// A must record asking for 人数 members out of a longer list, on a day that needs its shift ("*":
+// a day that needs anybody); pairs (the whole list) are left to the candidate choice.
+bool mustTakesPart(const 組合せ記録& rec, int d);
 // A combination ban forbids shift s to member m on day d.
 bool 組合せ禁止判定(int m, int s, int d);
 // Every required combination of day d holds (true = fine): each must has its number of members on

@@ -45,6 +45,19 @@ inline QString flag(bool b)
     return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
 }
 
+// The settings of the sheet's look, the rest sign, the score's look back and weights, and no rest
+// weekdays: the same in every generated month.
+inline void putDisplaySettings(CondText& f)
+{
+    const QString basic = QStringLiteral("基本設定");
+    f.put(basic, QStringLiteral("Yasumi_Kigou"), QStringLiteral("休"));
+    for (const char* zero : {"Color_Yasumi", "経過表示", "進行状況表示"})
+        f.put(basic, QString::fromUtf8(zero), QStringLiteral("0"));
+    f.put(basic, QStringLiteral("過去参照スパン"), QStringLiteral("3"));
+    f.put(basic, QStringLiteral("最適化比重"), Rows{Row(12, QStringLiteral("1"))});
+    f.put(basic, QStringLiteral("休み_List"), Rows(7, Row{QStringLiteral("0")}));
+}
+
 // The run's clock counts attempts, one second each, so a limit of N seconds allows N attempts
 // whatever the speed of the machine; waits pass at once and take no time.
 class AttemptClock final : public os::Clock {

@@ -766,12 +766,7 @@ QByteArray conditionText(const Month& c, bool planted)
     for (auto [sw, on] : {std::pair{"勤務日数調整", true}, {"勤務時間調整", false}, {"勤務集中", false}, {"平日勤務集中", false},
                           {"休日対象外", false}, {"勤務指定", false}, {"自動再挑戦", false}})
         f.put(basic, QString::fromUtf8(sw), flag(on));
-    f.put(basic, QStringLiteral("Yasumi_Kigou"), QStringLiteral("休"));
-    for (const char* zero : {"Color_Yasumi", "経過表示", "進行状況表示"})
-        f.put(basic, QString::fromUtf8(zero), QStringLiteral("0"));
-    f.put(basic, QStringLiteral("過去参照スパン"), QStringLiteral("3"));
-    f.put(basic, QStringLiteral("最適化比重"), Rows{Row(12, QStringLiteral("1"))});
-    f.put(basic, QStringLiteral("休み_List"), Rows(7, Row{QStringLiteral("0")}));
+    putDisplaySettings(f);
     f.put(basic, QStringLiteral("職制_Ex"), Rows{{QStringLiteral("看護師")}});
 
     Rows input, count, least, next(size_t(c.types), Row(c.types)), banned, required;

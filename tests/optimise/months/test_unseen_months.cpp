@@ -76,12 +76,7 @@ void putSettings(CondText& f, Month& c)
         f.put(basic, QString::fromUtf8(sw), flag(c.chance(0.4)));
     f.put(basic, QStringLiteral("勤務指定"), flag(false));
     f.put(basic, QStringLiteral("自動再挑戦"), flag(false));  // one attempt per run
-    f.put(basic, QStringLiteral("Yasumi_Kigou"), QStringLiteral("休"));
-    for (const char* zero : {"Color_Yasumi", "経過表示", "進行状況表示"})
-        f.put(basic, QString::fromUtf8(zero), QStringLiteral("0"));
-    f.put(basic, QStringLiteral("過去参照スパン"), QStringLiteral("3"));
-    f.put(basic, QStringLiteral("最適化比重"), Rows{Row(12, QStringLiteral("1"))});
-    f.put(basic, QStringLiteral("休み_List"), Rows(7, Row{QStringLiteral("0")}));
+    putDisplaySettings(f);
     f.put(basic, QStringLiteral("職制_Ex"), Rows{{kGroups[0]}, {kGroups[1]}, {kGroups[2]}});
 }
 
