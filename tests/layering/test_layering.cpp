@@ -1,7 +1,11 @@
-// The layers include downwards only. The check asks the compiler what it opened, never the source
-// text: for each unit of the build (the build's dependency records, ninja -t deps), and for each
-// header preprocessed on its own with the compile command of a unit beside it, so that a header is
-// judged by its own layer whoever includes it.
+// The layers include, call and link downwards only. Every check asks the toolchain what it did,
+// never the source text:
+// - includes: what the compiler opened for each unit of the build (the build's dependency records,
+//   ninja -t deps), and for each header preprocessed on its own with the compile command of a unit
+//   beside it, so that a header is judged by its own layer whoever includes it;
+// - calls: the symbols each static library leaves undefined (nm), and which libraries define them,
+//   since an archive member nothing references never reaches a link;
+// - links: what CMake resolved each library to link (tests/layering/targets.cmake writes it).
 // Whatever way an include is spelt (a macro, a comment or a line break inside it, a digraph,
 // #import), whichever folder lies between (a header in tools/, a symlink), every file opened is
 // judged by the layer of its real path. A test stands in its layer: what it reaches through test
@@ -19,9 +23,12 @@
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -207,7 +214,8 @@ Targets readTargets(const QDir& folder)
             target->objects << folder.relativeFilePath(QDir::cleanPath(item));
         else if (fields[0] == QLatin1String("source"))
             target->sources << QDir(target->sourceDir).absoluteFilePath(item);
-        else if (!item.startsWith(QLatin1String("::@")))  // CMake's marks of the folder that linked
+        else if ((fields[0] == QLatin1String("link") || fields[0] == QLatin1String("interface"))
+                 && !item.startsWith(QLatin1String("::@")))  // CMake's marks of the folder that linked
             target->links << item;
     }
     return targets;
@@ -457,6 +465,115 @@ QList<Judged> headersOf(const Build& build, const QList<Command>& commands, QStr
     return judged;
 }
 
+QString demangled(const QString& symbol)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(symbol.toUtf8().constData(), nullptr, nullptr, &status), &std::free);
+    return status == 0 ? QString::fromUtf8(name.get()) : symbol;
+}
+
+// What is wrong in the calls between the build's static libraries, one line each:
+// "library (member) -> symbol in the library defining it (why)". A symbol no library of the build
+// defines (Qt's, the standard library's) is no concern here.
+QStringList callBreaches(const Build& build)
+{
+    struct Need {
+        QString library;
+        QString member;
+        QString symbol;
+    };
+    QList<Need> needs;
+    QHash<QString, QSet<QString>> definers;  // symbol -> the libraries defining it
+    QList<std::pair<QString, std::shared_ptr<QProcess>>> runs;
+    for (auto target = build.targets.cbegin(); target != build.targets.cend(); ++target)
+        if (target->type == QLatin1String("STATIC_LIBRARY")) {
+            runs.append({target.key(), std::make_shared<QProcess>()});
+            runs.back().second->start(QStringLiteral(QV_NM), {QStringLiteral("-P"), target->file});
+        }
+    for (const auto& [library, nm] : runs) {
+        EXPECT_TRUE(nm->waitForFinished(-1) && nm->exitCode() == 0) << nm->readAllStandardError().toStdString();
+        QString member;
+        for (const QByteArray& line : nm->readAllStandardOutput().split('\n')) {
+            if (line.endsWith("]:")) {
+                member = QString::fromLocal8Bit(line.mid(line.lastIndexOf('[') + 1).chopped(2));
+                continue;
+            }
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 2 || fields[1].size() != 1)
+                continue;
+            const char type = fields[1][0];
+            const QString symbol = QString::fromUtf8(fields[0]);
+            if (type == 'U' || type == 'w' || type == 'v')
+                needs.append({library, member, symbol});
+            else if ((type >= 'A' && type <= 'Z') || type == 'u' || type == 'i')  // global definitions
+                definers[symbol] << library;
+        }
+    }
+
+    QStringList found;
+    for (const Need& need : needs) {
+        const QSet<QString> by = definers.value(need.symbol);
+        if (by.isEmpty() || by.contains(need.library))
+            continue;
+        const QSet<QString> linked = linkClosure(build.targets, need.library);
+        const Stand from = standOfTarget(build.targets, need.library);
+        QStringList why;
+        for (const QString& library : by) {
+            const QString reason = layerLibraries().contains(library)
+                ? reach(from, layerLibraries().value(library))
+                : (linked.contains(library) ? QString() : QStringLiteral("calls a library it does not link"));
+            if (reason.isEmpty()) {
+                why.clear();
+                break;
+            }
+            why << QStringLiteral("%1 in %2 (%3)").arg(demangled(need.symbol), library, reason);
+        }
+        why.sort();
+        if (!why.isEmpty())
+            found << QStringLiteral("%1 (%2) -> %3").arg(need.library, need.member, why.first());
+    }
+    found.removeDuplicates();
+    found.sort();
+    return found;
+}
+
+// What is wrong in the links of the layers' libraries, one line each: "library links item (why)".
+// What a library links through a target of no layer (the shared config) counts as its own.
+QStringList linkBreaches(const Build& build)
+{
+    QStringList found;
+    for (auto library = layerLibraries().cbegin(); library != layerLibraries().cend(); ++library) {
+        if (!build.targets.contains(library.key()))
+            continue;
+        QStringList next{library.key()};
+        QSet<QString> seen{library.key()};
+        while (!next.isEmpty()) {
+            for (const QString& link : build.targets.value(next.takeFirst()).links) {
+                QString why;
+                if (layerLibraries().contains(link))
+                    why = reach(*library, layerLibraries().value(link));
+                else if (const auto target = build.targets.find(link); target != build.targets.end()) {
+                    const QString folder = build.root.relativeFilePath(target->sourceDir);
+                    if (folder == QLatin1String("tests") || folder.startsWith(QLatin1String("tests/"))) {
+                        why = QStringLiteral("links test code");
+                    } else if (!seen.contains(link)) {
+                        seen << link;
+                        next << link;
+                    }
+                } else if (const QString qt = qtModuleOfLink(link); !qt.isEmpty() && isLogic(*library) && !logicMayUse(qt)) {
+                    why = kPastQt;
+                }
+                if (!why.isEmpty())
+                    found << QStringLiteral("%1 links %2 (%3)").arg(library.key(), link, why);
+            }
+        }
+    }
+    found.removeDuplicates();
+    found.sort();
+    return found;
+}
+
 // A repository of planted files built with the project's compiler, preprocessing only.
 class PlantedBuild {
 public:
@@ -604,7 +721,7 @@ include(${QV_LAYERING}/targets.cmake)
 )");
     planted.file(QStringLiteral("src/CMakeLists.txt"), R"(add_library(qv_shell STATIC shell/globals.cpp shell/globals.h)
 target_link_libraries(qv_shell PUBLIC qv_config)
-add_library(qv_engine STATIC engine/rules.cpp engine/bridge.h engine/widget.cpp)
+add_library(qv_engine STATIC engine/rules.cpp engine/bridge.h engine/call.cpp engine/widget.cpp)
 target_link_libraries(qv_engine PUBLIC qv_shell)
 add_library(qv_optimise STATIC optimise/runs.cpp optimise/runs.h)
 target_link_libraries(qv_optimise PUBLIC qv_engine)
@@ -612,6 +729,10 @@ add_library(qv_storage STATIC storage/csv.cpp storage/csv.h)
 target_link_libraries(qv_storage PUBLIC qv_optimise)
 add_library(qv_app STATIC app/program.cpp app/program.h)
 target_link_libraries(qv_app PUBLIC qv_storage Qt6::Widgets)
+# Links up the layers, from logic to widgets, from a layer to test support.
+target_link_libraries(qv_engine PUBLIC qv_optimise)
+target_link_libraries(qv_shell PRIVATE Qt6::Widgets)
+target_link_libraries(qv_storage PRIVATE qv_test_model)
 )");
     planted.file(QStringLiteral("tests/CMakeLists.txt"), R"(add_library(qv_test_validator STATIC validator/validator.cpp validator/validator.h)
 target_link_libraries(qv_test_validator PUBLIC qv_engine)
@@ -636,8 +757,11 @@ target_link_libraries(qv_test_model PUBLIC qv_engine)
                  "#include \"optimise/runs.h\"\n#include \"engine/bridge.h\"\nint optimise::score() { return 2; }\n");
     // Test support reaching above the engine its targets link.
     planted.file(QStringLiteral("tests/validator/validator.cpp"),
-                 "#include \"validator.h\"\n#include \"storage/csv.h\"\n");
-    planted.file(QStringLiteral("tests/support/small_model.cpp"), "#include \"app/program.h\"\n");
+                 "#include \"validator.h\"\n#include \"storage/csv.h\"\nint validate() { return 0; }\n");
+    planted.file(QStringLiteral("tests/support/small_model.cpp"), "#include \"app/program.h\"\nint validate();\nint model() { return validate(); }\n");
+    // Calls through a declaration of their own: no include, and no link needs the member. One runs
+    // up the layers, one reaches test support its target does not link.
+    planted.file(QStringLiteral("src/engine/call.cpp"), "namespace optimise { int score(); }\nint call() { return optimise::score(); }\n");
     // Logic reaching Qt Widgets.
     planted.file(QStringLiteral("src/engine/widget.cpp"), "#include <QtWidgets/qtwidgetsglobal.h>\n");
     const Build build = planted.build();
@@ -654,6 +778,14 @@ target_link_libraries(qv_test_model PUBLIC qv_engine)
     EXPECT_EQ(headers.size(), 6);
     EXPECT_EQ(breaches(build, headers),
               QStringList({QStringLiteral("src/engine/bridge.h -> src/optimise/runs.h (runs up the layers)")}));
+    EXPECT_EQ(callBreaches(build),
+              QStringList({QStringLiteral("qv_engine (call.cpp.o) -> optimise::score() in qv_optimise (runs up the layers)"),
+                           QStringLiteral("qv_test_model (small_model.cpp.o) -> validate() in qv_test_validator "
+                                          "(calls a library it does not link)")}));
+    EXPECT_EQ(linkBreaches(build),
+              QStringList({QStringLiteral("qv_engine links qv_optimise (runs up the layers)"),
+                           QStringLiteral("qv_shell links Qt6::Widgets (logic reaches past Qt Core, Gui and Sql)"),
+                           QStringLiteral("qv_storage links qv_test_model (links test code)")}));
 }
 
 // This test's own build, its dependency records read only where a check needs them.
@@ -682,6 +814,15 @@ TEST(Layering, NoHeaderIncludesUpwardsOnItsOwn)
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
     EXPECT_GT(headers.size(), 150);
     const QStringList found = breaches(build, headers);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+TEST(Layering, NoLibraryCallsOrLinksUpwards)
+{
+    const Build build = ownBuild();
+    for (auto library = layerLibraries().cbegin(); library != layerLibraries().cend(); ++library)
+        EXPECT_EQ(build.targets.value(library.key()).type, QStringLiteral("STATIC_LIBRARY")) << library.key().toStdString();
+    const QStringList found = callBreaches(build) + linkBreaches(build);
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
