@@ -1,10 +1,17 @@
-// The layers include downwards only. Linking catches an upward call, but not a header that is
-// used inline, so this reads what the compiler itself opened for each translation unit: the
-// build's dependency records (ninja -t deps). Whatever way an include is spelt (a macro, a
-// comment or a line break inside it, a digraph, #import), whichever folder lies between (a header
-// in tools/, a symlink), every file opened is judged by the layer of its real path. A test stands
-// in its layer: what it reaches through test support counts as its own.
+// The layers include, call and link downwards only. Every check asks the toolchain what it did,
+// never the source text:
+// - includes: what the compiler opened for each unit of the build (the build's dependency records,
+//   ninja -t deps), and for each header preprocessed on its own with the compile command of a unit
+//   beside it, so that a header is judged by its own layer whoever includes it;
+// - calls: the symbols each static library leaves undefined (nm), and which libraries define them,
+//   since an archive member nothing references never reaches a link;
+// - links: what CMake resolved each library to link (tests/layering/targets.cmake writes it).
+// Whatever way an include is spelt (a macro, a comment or a line break inside it, a digraph,
+// #import), whichever folder lies between (a header in tools/, a symlink), every file opened is
+// judged by the layer of its real path. A test stands in its layer: what it reaches through test
+// support counts as its own. Test support itself stands as high as the libraries its target links.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -12,9 +19,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cxxabi.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -63,49 +77,148 @@ bool isWindowCode(const QString& path)
         || path.startsWith(QLatin1String("tests/program/"));
 }
 
-// Why the unit `from` may not open `to` (both relative to the root), or empty when it may.
-QString breach(const QString& from, const QString& to)
+// Where a file, a unit or a library stands: its layer's rank and whether it may show windows.
+struct Stand {
+    int rank = kNoLayer;
+    bool window = false;
+};
+
+Stand standOf(const QString& path)
+{
+    return {rank(path), isWindowCode(path)};
+}
+
+// Logic compiles against Qt Core, Gui and Sql only; the launcher and windows may use any of Qt.
+bool isLogic(const Stand& stand)
+{
+    return !stand.window && stand.rank != kLauncher;
+}
+
+bool logicMayUse(const QString& qtModule)
+{
+    return qtModule == QLatin1String("Core") || qtModule == QLatin1String("Gui") || qtModule == QLatin1String("Sql");
+}
+const QString kPastQt = QStringLiteral("logic reaches past Qt Core, Gui and Sql");
+
+// The Qt module of a header outside the repository ("Widgets" for .../QtWidgets/qwidget.h), or empty.
+QString qtModuleOfHeader(const QString& path)
+{
+    static const QRegularExpression module(QStringLiteral("^Qt([A-Z][A-Za-z0-9]*)$"));
+    const QStringList folders = path.split(u'/').mid(0, path.count(u'/'));
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)
+        if (const auto match = module.match(*folder); match.hasMatch())
+            return match.captured(1);
+    return {};
+}
+
+// The Qt module a link item names ("Widgets" for Qt6::Widgets), or empty.
+QString qtModuleOfLink(const QString& item)
+{
+    static const QRegularExpression module(QStringLiteral("^Qt6?::(\\w+)$"));
+    return module.match(item).captured(1);
+}
+
+// Why what stands at `from` may not use what stands at `to`, or empty when it may.
+QString reach(const Stand& from, const Stand& to)
+{
+    if ((from.rank == kLauncher) != (to.rank == kLauncher))
+        return QStringLiteral("the launcher stands alone");
+    if (to.rank > from.rank)
+        return QStringLiteral("runs up the layers");
+    if (to.window && !from.window)
+        return QStringLiteral("logic reaches a window");
+    return {};
+}
+
+// Why `from`, standing at `stand`, may not open `to` (both relative to the root), or empty when it may.
+QString breach(const QString& from, const Stand& stand, const QString& to)
 {
     if (to.startsWith(QLatin1String("tests/")) && !from.startsWith(QLatin1String("tests/")))
         return QStringLiteral("source includes test code");
-    const int rf = rank(from);
     const int rt = rank(to);
     if (rt == kOutside)
         return QStringLiteral("outside the layers");
     if (rt == kNoLayer)
         return {};
-    if ((rf == kLauncher) != (rt == kLauncher))
-        return QStringLiteral("the launcher stands alone");
-    if (rt > rf)
-        return QStringLiteral("runs up the layers");
-    if (isWindowCode(to) && !isWindowCode(from))
-        return QStringLiteral("logic includes a window");
-    return {};
+    return reach(stand, standOf(to));
 }
 
-// A build: its folder, the repository it builds and the files each of its units opened.
+// One unit of a build as its dependency record holds it.
+struct Unit {
+    QString object;     // relative to the build folder
+    QStringList files;  // the source first, then every file the compiler opened, as recorded
+};
+
+// The dependency records of a Ninja build folder (of its build.ninja, or of `manifest`), of every
+// output or of the `outputs` named.
+QList<Unit> readDependencies(const QString& folder, const QString& manifest = {}, const QStringList& outputs = {})
+{
+    QStringList arguments{QStringLiteral("-C"), folder};
+    if (!manifest.isEmpty())
+        arguments << QStringLiteral("-f") << manifest;
+    arguments << QStringLiteral("-t") << QStringLiteral("deps") << outputs;
+    QProcess ninja;
+    ninja.start(QStringLiteral(QV_NINJA), arguments);
+    EXPECT_TRUE(ninja.waitForFinished(-1) && ninja.exitCode() == 0) << ninja.readAllStandardError().toStdString();
+    QList<Unit> units;
+    for (const QByteArray& line : ninja.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("    "))
+            units.back().files << QString::fromLocal8Bit(line.trimmed());
+        else if (const qsizetype end = line.indexOf(": #deps"); end > 0)
+            units.append({QString::fromLocal8Bit(line.left(end)), {}});
+    }
+    units.removeIf([](const Unit& unit) { return unit.files.isEmpty(); });
+    return units;
+}
+
+// A target of the build as CMake resolved it.
+struct Target {
+    QString type;
+    QString sourceDir;
+    QString file;
+    QSet<QString> objects;  // relative to the build folder
+    QStringList sources;    // absolute
+    QStringList links;      // LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES, as named
+};
+using Targets = QHash<QString, Target>;
+
+// A build: its folder, the repository it builds, the files each of its units opened and, when
+// CMake described it, its targets.
 struct Build {
     QDir root;
     QDir folder;
-    // Each unit's source first, then every file the compiler opened for it, as recorded.
-    QList<QStringList> units;
+    QList<Unit> units;
+    Targets targets;
 };
 
-// The dependency records of a Ninja build folder, each unit's source first.
-QList<QStringList> readDependencies(const QString& folder)
+// What tests/layering/targets.cmake wrote into the build folder.
+Targets readTargets(const QDir& folder)
 {
-    QProcess ninja;
-    ninja.start(QStringLiteral(QV_NINJA), {QStringLiteral("-C"), folder, QStringLiteral("-t"), QStringLiteral("deps")});
-    EXPECT_TRUE(ninja.waitForFinished(-1) && ninja.exitCode() == 0) << ninja.readAllStandardError().toStdString();
-    QList<QStringList> units;
-    for (const QByteArray& line : ninja.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("    "))
-            units.back() << QString::fromLocal8Bit(line.trimmed());
-        else if (!line.trimmed().isEmpty())
-            units.append(QStringList());
+    QFile file(folder.filePath(QStringLiteral("layering/targets.txt")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    Targets targets;
+    Target* target = nullptr;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QStringList fields = QString::fromUtf8(line).split(u'\t');
+        if (fields.size() == 4 && fields[0] == QLatin1String("target")) {
+            target = &targets[fields[1]];
+            target->type = fields[2];
+            target->sourceDir = fields[3];
+        }
+        if (fields.size() != 2 || fields[1].isEmpty() || !target)
+            continue;
+        const QString& item = fields[1];
+        if (fields[0] == QLatin1String("file"))
+            target->file = item;
+        else if (fields[0] == QLatin1String("object"))
+            target->objects << folder.relativeFilePath(QDir::cleanPath(item));
+        else if (fields[0] == QLatin1String("source"))
+            target->sources << QDir(target->sourceDir).absoluteFilePath(item);
+        else if ((fields[0] == QLatin1String("link") || fields[0] == QLatin1String("interface"))
+                 && !item.startsWith(QLatin1String("::@")))  // CMake's marks of the folder that linked
+            target->links << item;
     }
-    units.removeIf([](const QStringList& files) { return files.isEmpty(); });
-    return units;
+    return targets;
 }
 
 // The file's real path relative to the root, or empty when it lies outside the repository or in
@@ -120,22 +233,340 @@ QString projectPath(const Build& build, const QString& recorded)
     return relative;
 }
 
-// What is wrong in the build, one line each: "unit -> opened file (why)".
-QStringList breaches(const Build& build)
+// The libraries of the layers and where each stands.
+const QHash<QString, Stand>& layerLibraries()
+{
+    const auto at = [](const char* layer) { return int(order().indexOf(QLatin1String(layer))); };
+    static const QHash<QString, Stand> libraries{
+        {QStringLiteral("qv_platform"), {at("platform"), false}}, {QStringLiteral("qv_platform_ui"), {at("platform"), true}},
+        {QStringLiteral("qv_workbook"), {at("workbook"), false}}, {QStringLiteral("qv_shell"), {at("shell"), false}},
+        {QStringLiteral("qv_engine"), {at("engine"), false}},     {QStringLiteral("qv_optimise"), {at("optimise"), false}},
+        {QStringLiteral("qv_storage"), {at("storage"), false}},   {QStringLiteral("qv_app"), {at("app"), true}},
+    };
+    return libraries;
+}
+
+// Every target of the build `name` links, itself included; through the layers' libraries too
+// unless `throughLayers` is false.
+QSet<QString> linkClosure(const Targets& targets, const QString& name, bool throughLayers = true)
+{
+    QSet<QString> reached{name};
+    QStringList next{name};
+    while (!next.isEmpty()) {
+        const QString from = next.takeFirst();
+        if (from != name && !throughLayers && layerLibraries().contains(from))
+            continue;
+        for (const QString& link : targets.value(from).links)
+            if (targets.contains(link) && !reached.contains(link)) {
+                reached << link;
+                next << link;
+            }
+    }
+    return reached;
+}
+
+// A layer's library stands where its layer does, whatever it links; any other target (test
+// support) as high as the layers' libraries it links, among windows when it links one or Qt Widgets.
+Stand standOfTarget(const Targets& targets, const QString& name)
+{
+    if (layerLibraries().contains(name))
+        return layerLibraries().value(name);
+    Stand stand;
+    for (const QString& reached : linkClosure(targets, name, false)) {
+        if (const auto library = layerLibraries().find(reached); library != layerLibraries().end()) {
+            stand.rank = std::max(stand.rank, library->rank);
+            stand.window = stand.window || library->window;
+            continue;
+        }
+        for (const QString& link : targets.value(reached).links)
+            stand.window = stand.window || qtModuleOfLink(link) == QLatin1String("Widgets");
+    }
+    return stand;
+}
+
+// The target that compiles each object of the build.
+QHash<QString, QString> objectTargets(const Build& build)
+{
+    QHash<QString, QString> owners;
+    for (auto target = build.targets.cbegin(); target != build.targets.cend(); ++target)
+        for (const QString& object : target->objects)
+            owners.insert(object, target.key());
+    return owners;
+}
+
+// A source judged: where it stands and the files the compiler opened for it, as recorded.
+struct Judged {
+    QString source;  // relative to the root
+    Stand stand;
+    QStringList opened;
+};
+
+// What is wrong in the judged files, one line each: "source -> opened file (why)".
+QStringList breaches(const Build& build, const QList<Judged>& judged)
 {
     QStringList found;
-    for (const QStringList& unit : build.units) {
-        const QString source = projectPath(build, unit.first());
-        // Only the layers' own units are held to them: tools, benchmarks and generated units
-        // stand above all, test support stands as high as the tests that include it.
-        if (source.isEmpty() || rank(source) < 0)
-            continue;
-        for (const QString& recorded : unit.mid(1)) {
+    for (const Judged& unit : judged) {
+        for (const QString& recorded : unit.opened) {
             const QString opened = projectPath(build, recorded);
-            if (opened.isEmpty() || opened == source)
+            if (opened == unit.source)
                 continue;
-            if (const QString why = breach(source, opened); !why.isEmpty())
-                found << QStringLiteral("%1 -> %2 (%3)").arg(source, opened, why);
+            if (!opened.isEmpty()) {
+                if (const QString why = breach(unit.source, unit.stand, opened); !why.isEmpty())
+                    found << QStringLiteral("%1 -> %2 (%3)").arg(unit.source, opened, why);
+                continue;
+            }
+            const QString real = QFileInfo(build.folder.absoluteFilePath(recorded)).absoluteFilePath();
+            if (!build.root.relativeFilePath(real).startsWith(QLatin1String("../"))
+                || !build.folder.relativeFilePath(real).startsWith(QLatin1String("../")))
+                continue;  // generated in the build folder
+            if (const QString qt = qtModuleOfHeader(real); !qt.isEmpty() && isLogic(unit.stand) && !logicMayUse(qt))
+                found << QStringLiteral("%1 -> Qt%2 (%3)").arg(unit.source, qt, kPastQt);
+        }
+    }
+    found.removeDuplicates();
+    found.sort();
+    return found;
+}
+
+// The build's units: a layer's own by its folder, test support by the target that compiles it.
+// Tools, benchmarks and generated units stand above all. Only the objects the build still makes
+// count (a record may outlive its source), unless CMake did not describe the build.
+QList<Judged> unitsOf(const Build& build)
+{
+    const QHash<QString, QString> owners = objectTargets(build);
+    QList<Judged> judged;
+    for (const Unit& unit : build.units) {
+        const QString source = projectPath(build, unit.files.first());
+        if (source.isEmpty() || rank(source) == kOutside || (!build.targets.isEmpty() && !owners.contains(unit.object)))
+            continue;
+        if (rank(source) >= 0)
+            judged.append({source, standOf(source), unit.files.mid(1)});
+        else if (owners.contains(unit.object))
+            judged.append({source, standOfTarget(build.targets, owners.value(unit.object)), unit.files.mid(1)});
+    }
+    return judged;
+}
+
+// A unit as the build's compile commands list it.
+struct Command {
+    QString source;  // relative to the root
+    QString object;  // relative to the build folder
+    QString flags;   // the command before its output and input
+};
+
+QList<Command> readCommands(const Build& build)
+{
+    QFile file(build.folder.filePath(QStringLiteral("compile_commands.json")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QList<Command> commands;
+    for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QString source = projectPath(build, entry.toObject().value(QStringLiteral("file")).toString());
+        const QString command = entry.toObject().value(QStringLiteral("command")).toString();
+        const qsizetype output = command.lastIndexOf(QLatin1String(" -o "));
+        const qsizetype input = command.indexOf(QLatin1String(" -c "), output);
+        if (source.isEmpty())
+            continue;
+        if (output < 0 || input < 0) {
+            ADD_FAILURE() << "no output and input in " << command.toStdString();
+            continue;
+        }
+        QString object = command.mid(output + 4, input - output - 4);
+        if (object.startsWith(u'"') && object.endsWith(u'"'))
+            object = object.mid(1, object.size() - 2);
+        commands.append({source, object, command.left(output)});
+    }
+    return commands;
+}
+
+// Each unit of the layers and of test support the build compiles, "source [object]", where its
+// dependency record or its target is missing: none escapes the check unread.
+QStringList unrecordedUnits(const Build& build, const QList<Command>& commands)
+{
+    QSet<QString> recorded;
+    for (const Unit& unit : build.units)
+        recorded << unit.object;
+    const QHash<QString, QString> owners = objectTargets(build);
+    QStringList missing;
+    for (const Command& command : commands) {
+        if (rank(command.source) == kOutside)
+            continue;
+        if (!recorded.contains(command.object))
+            missing << QStringLiteral("%1 [%2] (no dependency record)").arg(command.source, command.object);
+        if (!owners.contains(command.object))
+            missing << QStringLiteral("%1 [%2] (no target)").arg(command.source, command.object);
+    }
+    return missing;
+}
+
+QString ninjaPath(QString path)
+{
+    return path.replace(u'$', QLatin1String("$$")).replace(u' ', QLatin1String("$ ")).replace(u':', QLatin1String("$:"));
+}
+
+// Every header of the repository that stands somewhere (a layer's folder, or the test support
+// target that lists it), preprocessed once on its own with the compile command of a unit beside
+// it: the nearest folder up that holds a unit, that of the header's target when it has one. The
+// records stay in <build>/layering/headers, so a run preprocesses only what changed.
+QList<Judged> headersOf(const Build& build, const QList<Command>& commands, QStringList& failures)
+{
+    QHash<QString, QString> listedBy;  // header -> the target that lists it
+    for (auto target = build.targets.cbegin(); target != build.targets.cend(); ++target)
+        for (const QString& source : target->sources)
+            if (const QString path = projectPath(build, source); !path.isEmpty() && !listedBy.contains(path))
+                listedBy.insert(path, target.key());
+    const QHash<QString, QString> owners = objectTargets(build);
+
+    QHash<QString, Stand> stands;  // stamp -> where its header stands
+    QByteArray manifest = "builddir = layering/headers\n"
+                          "rule header\n"
+                          "  command = $flags -w -E -MD -MT $out -MF $out.d -x c++ $in -o /dev/null && touch $out\n"
+                          "  deps = gcc\n  depfile = $out.d\n";
+    for (const char* top : {"src", "tests"}) {
+        QDirIterator files(build.root.filePath(QLatin1String(top)), {QStringLiteral("*.h"), QStringLiteral("*.hpp")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString header = projectPath(build, files.next());
+            if (header.isEmpty() || rank(header) == kOutside || (rank(header) == kNoLayer && !listedBy.contains(header)))
+                continue;
+            const QString target = listedBy.value(header);
+            const Command* beside = nullptr;
+            for (QString folder = QFileInfo(header).path(); !beside && folder != QLatin1String("."); folder = QFileInfo(folder).path())
+                for (const Command& command : commands)
+                    if (QFileInfo(command.source).path() == folder
+                        && (!beside || (owners.value(command.object) == target && owners.value(beside->object) != target)))
+                        beside = &command;
+            if (!beside) {
+                failures << header + QStringLiteral(" (no unit to preprocess it with)");
+                continue;
+            }
+            const QString stamp = QStringLiteral("layering/headers/") + header + QStringLiteral(".stamp");
+            stands.insert(stamp, rank(header) >= 0 ? standOf(header) : standOfTarget(build.targets, target));
+            manifest += "build " + ninjaPath(stamp).toUtf8() + ": header " + ninjaPath(build.root.filePath(header)).toUtf8()
+                + "\n  flags = " + QString(beside->flags).replace(u'$', QLatin1String("$$")).toUtf8() + '\n';
+        }
+    }
+    const QString manifestPath = build.folder.filePath(QStringLiteral("layering/headers.ninja"));
+    QDir().mkpath(QFileInfo(manifestPath).path());
+    QFile file(manifestPath);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(manifest) == manifest.size());
+    file.close();
+    QProcess ninja;
+    ninja.setProcessChannelMode(QProcess::MergedChannels);
+    ninja.start(QStringLiteral(QV_NINJA), {QStringLiteral("-C"), build.folder.path(), QStringLiteral("-f"), manifestPath});
+    if (!ninja.waitForFinished(-1) || ninja.exitCode() != 0)
+        failures << QStringLiteral("headers not preprocessed:\n") + QString::fromLocal8Bit(ninja.readAll());
+
+    QList<Judged> judged;
+    for (const Unit& unit : readDependencies(build.folder.path(), manifestPath, stands.keys()))
+        if (stands.contains(unit.object))
+            judged.append({projectPath(build, unit.files.first()), stands.value(unit.object), unit.files.mid(1)});
+    if (judged.size() != stands.size())
+        failures << QStringLiteral("%1 of %2 headers recorded").arg(judged.size()).arg(stands.size());
+    return judged;
+}
+
+QString demangled(const QString& symbol)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(symbol.toUtf8().constData(), nullptr, nullptr, &status), &std::free);
+    return status == 0 ? QString::fromUtf8(name.get()) : symbol;
+}
+
+// What is wrong in the calls between the build's static libraries, one line each:
+// "library (member) -> symbol in the library defining it (why)". A symbol no library of the build
+// defines (Qt's, the standard library's) is no concern here.
+QStringList callBreaches(const Build& build)
+{
+    struct Need {
+        QString library;
+        QString member;
+        QString symbol;
+    };
+    QList<Need> needs;
+    QHash<QString, QSet<QString>> definers;  // symbol -> the libraries defining it
+    QList<std::pair<QString, std::shared_ptr<QProcess>>> runs;
+    for (auto target = build.targets.cbegin(); target != build.targets.cend(); ++target)
+        if (target->type == QLatin1String("STATIC_LIBRARY")) {
+            runs.append({target.key(), std::make_shared<QProcess>()});
+            runs.back().second->start(QStringLiteral(QV_NM), {QStringLiteral("-P"), target->file});
+        }
+    for (const auto& [library, nm] : runs) {
+        EXPECT_TRUE(nm->waitForFinished(-1) && nm->exitCode() == 0) << nm->readAllStandardError().toStdString();
+        QString member;
+        for (const QByteArray& line : nm->readAllStandardOutput().split('\n')) {
+            if (line.endsWith("]:")) {
+                member = QString::fromLocal8Bit(line.mid(line.lastIndexOf('[') + 1).chopped(2));
+                continue;
+            }
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 2 || fields[1].size() != 1)
+                continue;
+            const char type = fields[1][0];
+            const QString symbol = QString::fromUtf8(fields[0]);
+            if (type == 'U' || type == 'w' || type == 'v')
+                needs.append({library, member, symbol});
+            else if ((type >= 'A' && type <= 'Z') || type == 'u' || type == 'i')  // global definitions
+                definers[symbol] << library;
+        }
+    }
+
+    QStringList found;
+    for (const Need& need : needs) {
+        const QSet<QString> by = definers.value(need.symbol);
+        if (by.isEmpty() || by.contains(need.library))
+            continue;
+        const QSet<QString> linked = linkClosure(build.targets, need.library);
+        const Stand from = standOfTarget(build.targets, need.library);
+        QStringList why;
+        for (const QString& library : by) {
+            const QString reason = layerLibraries().contains(library)
+                ? reach(from, layerLibraries().value(library))
+                : (linked.contains(library) ? QString() : QStringLiteral("calls a library it does not link"));
+            if (reason.isEmpty()) {
+                why.clear();
+                break;
+            }
+            why << QStringLiteral("%1 in %2 (%3)").arg(demangled(need.symbol), library, reason);
+        }
+        why.sort();
+        if (!why.isEmpty())
+            found << QStringLiteral("%1 (%2) -> %3").arg(need.library, need.member, why.first());
+    }
+    found.removeDuplicates();
+    found.sort();
+    return found;
+}
+
+// What is wrong in the links of the layers' libraries, one line each: "library links item (why)".
+// What a library links through a target of no layer (the shared config) counts as its own.
+QStringList linkBreaches(const Build& build)
+{
+    QStringList found;
+    for (auto library = layerLibraries().cbegin(); library != layerLibraries().cend(); ++library) {
+        if (!build.targets.contains(library.key()))
+            continue;
+        QStringList next{library.key()};
+        QSet<QString> seen{library.key()};
+        while (!next.isEmpty()) {
+            for (const QString& link : build.targets.value(next.takeFirst()).links) {
+                QString why;
+                if (layerLibraries().contains(link))
+                    why = reach(*library, layerLibraries().value(link));
+                else if (const auto target = build.targets.find(link); target != build.targets.end()) {
+                    const QString folder = build.root.relativeFilePath(target->sourceDir);
+                    if (folder == QLatin1String("tests") || folder.startsWith(QLatin1String("tests/"))) {
+                        why = QStringLiteral("links test code");
+                    } else if (!seen.contains(link)) {
+                        seen << link;
+                        next << link;
+                    }
+                } else if (const QString qt = qtModuleOfLink(link); !qt.isEmpty() && isLogic(*library) && !logicMayUse(qt)) {
+                    why = kPastQt;
+                }
+                if (!why.isEmpty())
+                    found << QStringLiteral("%1 links %2 (%3)").arg(library.key(), link, why);
+            }
         }
     }
     found.removeDuplicates();
@@ -173,7 +604,7 @@ public:
         run.start(QStringLiteral(QV_NINJA), {QStringLiteral("-C"), dir_.filePath(QStringLiteral("build"))});
         EXPECT_TRUE(run.waitForFinished(-1) && run.exitCode() == 0) << run.readAll().toStdString();
         const QDir folder(dir_.filePath(QStringLiteral("build")));
-        return {QDir(dir_.path()), folder, readDependencies(folder.path())};
+        return {QDir(dir_.path()), folder, readDependencies(folder.path()), {}};
     }
 
 private:
@@ -229,46 +660,169 @@ TEST(Layering, TheRuleFindsEachKindOfBreach)
         QStringLiteral("src/engine/tests.cpp -> tests/support/text.h (source includes test code)"),
         QStringLiteral("src/engine/tools.cpp -> src/optimise/runs.h (runs up the layers)"),
         QStringLiteral("src/engine/tools.cpp -> tools/detour.h (outside the layers)"),
-        QStringLiteral("src/engine/window.cpp -> src/engine/forms/progress_form.h (logic includes a window)"),
+        QStringLiteral("src/engine/window.cpp -> src/engine/forms/progress_form.h (logic reaches a window)"),
         QStringLiteral("src/launcher/a.cpp -> src/platform/os/clock.h (the launcher stands alone)"),
         QStringLiteral("src/shell/up.cpp -> src/engine/model.h (runs up the layers)"),
         QStringLiteral("tests/shell/test_support.cpp -> src/engine/model.h (runs up the layers)"),
-        QStringLiteral("tests/shell/test_window.cpp -> src/shell/forms/message_box_form.h (logic includes a window)"),
+        QStringLiteral("tests/shell/test_window.cpp -> src/shell/forms/message_box_form.h (logic reaches a window)"),
     };
-    EXPECT_EQ(breaches(planted.build()), expected);
+    const Build build = planted.build();
+    EXPECT_EQ(breaches(build, unitsOf(build)), expected);
 }
 
-// Every unit of the layers' code in this build, as its compile commands list them.
-QStringList layeredUnits(const Build& build)
-{
-    QFile commands(build.folder.filePath(QStringLiteral("compile_commands.json")));
-    EXPECT_TRUE(commands.open(QIODevice::ReadOnly));
-    QStringList units;
-    for (const QJsonValue& entry : QJsonDocument::fromJson(commands.readAll()).array()) {
-        const QString source = projectPath(build, entry.toObject().value(QStringLiteral("file")).toString());
-        if (!source.isEmpty() && rank(source) >= 0)
-            units << source;
+// A small CMake project of planted files, configured and built as the project is: CMake, the
+// compiler and Ninja of this build, Qt where this build found it, its targets described by the
+// project's own tests/layering/targets.cmake.
+class PlantedProject {
+public:
+    PlantedProject() { EXPECT_TRUE(dir_.isValid()); }
+    void file(const QString& path, const QByteArray& text)
+    {
+        const QString full = dir_.filePath(path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(full).path()));
+        QFile f(full);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
     }
-    units.removeDuplicates();
-    units.sort();
-    return units;
+    Build build()
+    {
+        const QString folder = dir_.filePath(QStringLiteral("build"));
+        QProcess cmake;
+        cmake.setProcessChannelMode(QProcess::MergedChannels);
+        cmake.start(QStringLiteral(QV_CMAKE),
+                    {QStringLiteral("-S"), dir_.path(), QStringLiteral("-B"), folder, QStringLiteral("-G"), QStringLiteral("Ninja"),
+                     QStringLiteral("-DCMAKE_MAKE_PROGRAM=" QV_NINJA), QStringLiteral("-DCMAKE_CXX_COMPILER=" QV_CXX),
+                     QStringLiteral("-DQt6_DIR=" QV_QT6_DIR), QStringLiteral("-DQV_LAYERING=" QV_SOURCE_DIR "/tests/layering")});
+        EXPECT_TRUE(cmake.waitForFinished(-1) && cmake.exitCode() == 0) << cmake.readAll().toStdString();
+        QProcess ninja;
+        ninja.setProcessChannelMode(QProcess::MergedChannels);
+        ninja.start(QStringLiteral(QV_NINJA), {QStringLiteral("-C"), folder});
+        EXPECT_TRUE(ninja.waitForFinished(-1) && ninja.exitCode() == 0) << ninja.readAll().toStdString();
+        return {QDir(dir_.path()), QDir(folder), readDependencies(folder), readTargets(QDir(folder))};
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Faults each of which only one check sees, beside what is allowed, in a project built for real.
+TEST(Layering, EachCheckCatchesItsPlantedFaults)
+{
+    PlantedProject planted;
+    planted.file(QStringLiteral("CMakeLists.txt"), R"(cmake_minimum_required(VERSION 3.25)
+project(planted LANGUAGES CXX)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+find_package(Qt6 REQUIRED COMPONENTS Core Widgets)
+add_library(qv_config INTERFACE)
+target_include_directories(qv_config INTERFACE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(qv_config INTERFACE Qt6::Core)
+add_subdirectory(src)
+add_subdirectory(tests)
+include(${QV_LAYERING}/targets.cmake)
+)");
+    planted.file(QStringLiteral("src/CMakeLists.txt"), R"(add_library(qv_shell STATIC shell/globals.cpp shell/globals.h)
+target_link_libraries(qv_shell PUBLIC qv_config)
+add_library(qv_engine STATIC engine/rules.cpp engine/bridge.h engine/call.cpp engine/widget.cpp)
+target_link_libraries(qv_engine PUBLIC qv_shell)
+add_library(qv_optimise STATIC optimise/runs.cpp optimise/runs.h)
+target_link_libraries(qv_optimise PUBLIC qv_engine)
+add_library(qv_storage STATIC storage/csv.cpp storage/csv.h)
+target_link_libraries(qv_storage PUBLIC qv_optimise)
+add_library(qv_app STATIC app/program.cpp app/program.h)
+target_link_libraries(qv_app PUBLIC qv_storage Qt6::Widgets)
+# Links up the layers, from logic to widgets, from a layer to test support.
+target_link_libraries(qv_engine PUBLIC qv_optimise)
+target_link_libraries(qv_shell PRIVATE Qt6::Widgets)
+target_link_libraries(qv_storage PRIVATE qv_test_model)
+)");
+    planted.file(QStringLiteral("tests/CMakeLists.txt"), R"(add_library(qv_test_validator STATIC validator/validator.cpp validator/validator.h)
+target_link_libraries(qv_test_validator PUBLIC qv_engine)
+add_library(qv_test_model STATIC support/small_model.cpp)
+target_link_libraries(qv_test_model PUBLIC qv_engine)
+)");
+    // Allowed: each layer including and calling the one below, the app including widgets.
+    planted.file(QStringLiteral("src/shell/globals.h"), "#pragma once\nnamespace shell { int globals(); }\n");
+    planted.file(QStringLiteral("src/shell/globals.cpp"), "#include \"shell/globals.h\"\nint shell::globals() { return 1; }\n");
+    planted.file(QStringLiteral("src/engine/rules.cpp"), "#include \"shell/globals.h\"\nint rules() { return shell::globals(); }\n");
+    planted.file(QStringLiteral("src/optimise/runs.h"), "#pragma once\nnamespace optimise { int score(); }\n");
+    planted.file(QStringLiteral("src/storage/csv.h"), "#pragma once\nnamespace storage { int csv(); }\n");
+    planted.file(QStringLiteral("src/storage/csv.cpp"),
+                 "#include \"storage/csv.h\"\n#include \"optimise/runs.h\"\nint storage::csv() { return optimise::score(); }\n");
+    planted.file(QStringLiteral("src/app/program.h"), "#pragma once\nint program();\n");
+    planted.file(QStringLiteral("src/app/program.cpp"), "#include \"app/program.h\"\n#include \"storage/csv.h\"\n"
+                                                        "#include <QtWidgets/qtwidgetsglobal.h>\nint program() { return storage::csv(); }\n");
+    planted.file(QStringLiteral("tests/validator/validator.h"), "#pragma once\n#include \"shell/globals.h\"\n");
+    // An engine header only optimise includes: judged on its own, not by its includers' layer.
+    planted.file(QStringLiteral("src/engine/bridge.h"), "#pragma once\n#include \"optimise/runs.h\"\n");
+    planted.file(QStringLiteral("src/optimise/runs.cpp"),
+                 "#include \"optimise/runs.h\"\n#include \"engine/bridge.h\"\nint optimise::score() { return 2; }\n");
+    // Test support reaching above the engine its targets link.
+    planted.file(QStringLiteral("tests/validator/validator.cpp"),
+                 "#include \"validator.h\"\n#include \"storage/csv.h\"\nint validate() { return 0; }\n");
+    planted.file(QStringLiteral("tests/support/small_model.cpp"), "#include \"app/program.h\"\nint validate();\nint model() { return validate(); }\n");
+    // Calls through a declaration of their own: no include, and no link needs the member. One runs
+    // up the layers, one reaches test support its target does not link.
+    planted.file(QStringLiteral("src/engine/call.cpp"), "namespace optimise { int score(); }\nint call() { return optimise::score(); }\n");
+    // Logic reaching Qt Widgets.
+    planted.file(QStringLiteral("src/engine/widget.cpp"), "#include <QtWidgets/qtwidgetsglobal.h>\n");
+    const Build build = planted.build();
+
+    const QList<Command> commands = readCommands(build);
+    EXPECT_EQ(unrecordedUnits(build, commands), QStringList());
+    EXPECT_EQ(breaches(build, unitsOf(build)),
+              QStringList({QStringLiteral("src/engine/widget.cpp -> QtWidgets (logic reaches past Qt Core, Gui and Sql)"),
+                           QStringLiteral("tests/support/small_model.cpp -> src/app/program.h (runs up the layers)"),
+                           QStringLiteral("tests/validator/validator.cpp -> src/storage/csv.h (runs up the layers)")}));
+    QStringList failures;
+    const QList<Judged> headers = headersOf(build, commands, failures);
+    EXPECT_EQ(failures, QStringList());
+    EXPECT_EQ(headers.size(), 6);
+    EXPECT_EQ(breaches(build, headers),
+              QStringList({QStringLiteral("src/engine/bridge.h -> src/optimise/runs.h (runs up the layers)")}));
+    EXPECT_EQ(callBreaches(build),
+              QStringList({QStringLiteral("qv_engine (call.cpp.o) -> optimise::score() in qv_optimise (runs up the layers)"),
+                           QStringLiteral("qv_test_model (small_model.cpp.o) -> validate() in qv_test_validator "
+                                          "(calls a library it does not link)")}));
+    EXPECT_EQ(linkBreaches(build),
+              QStringList({QStringLiteral("qv_engine links qv_optimise (runs up the layers)"),
+                           QStringLiteral("qv_shell links Qt6::Widgets (logic reaches past Qt Core, Gui and Sql)"),
+                           QStringLiteral("qv_storage links qv_test_model (links test code)")}));
+}
+
+// This test's own build, its dependency records read only where a check needs them.
+Build ownBuild()
+{
+    const QDir folder(QStringLiteral(QV_BUILD_DIR));
+    return {QDir(QStringLiteral(QV_SOURCE_DIR)), folder, {}, readTargets(folder)};
 }
 
 TEST(Layering, NoUnitOfTheBuildIncludesUpwards)
 {
-    const QDir folder(QStringLiteral(QV_BUILD_DIR));
-    const Build build{QDir(QStringLiteral(QV_SOURCE_DIR)), folder, readDependencies(folder.path())};
-    // Every unit of the layers was built and recorded: none escapes the check unread.
-    QStringList recorded;
-    for (const QStringList& unit : build.units)
-        if (const QString source = projectPath(build, unit.first()); !source.isEmpty() && rank(source) >= 0)
-            recorded << source;
-    recorded.removeDuplicates();
-    recorded.sort();
-    const QStringList listed = layeredUnits(build);
-    EXPECT_GT(listed.size(), 200);
-    EXPECT_EQ(recorded, listed);
-    const QStringList found = breaches(build);
+    Build build = ownBuild();
+    build.units = readDependencies(build.folder.path());
+    const QList<Command> commands = readCommands(build);
+    EXPECT_GT(commands.size(), 300);
+    EXPECT_EQ(unrecordedUnits(build, commands), QStringList());
+    const QStringList found = breaches(build, unitsOf(build));
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+TEST(Layering, NoHeaderIncludesUpwardsOnItsOwn)
+{
+    const Build build = ownBuild();
+    QStringList failures;
+    const QList<Judged> headers = headersOf(build, readCommands(build), failures);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_GT(headers.size(), 150);
+    const QStringList found = breaches(build, headers);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+TEST(Layering, NoLibraryCallsOrLinksUpwards)
+{
+    const Build build = ownBuild();
+    for (auto library = layerLibraries().cbegin(); library != layerLibraries().cend(); ++library)
+        EXPECT_EQ(build.targets.value(library.key()).type, QStringLiteral("STATIC_LIBRARY")) << library.key().toStdString();
+    const QStringList found = callBreaches(build) + linkBreaches(build);
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
