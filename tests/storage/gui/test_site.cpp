@@ -165,7 +165,7 @@ TEST_F(Site, TheShiftTablePictureCarriesNoSelectionHighlight)
 {
     open();
     xl::Worksheet& ws = sheet(u"人員配置表"_s);
-    ASSERT_NE(workbook::cellNumber(sheet(u"基本設定"_s).range(u"行列ハイライト"_s).value()), 0.0);
+    ASSERT_NE(xl::cellNumber(sheet(u"基本設定"_s).range(u"行列ハイライト"_s).value()), 0.0);
     ws.userSelect(ws.range(u"F6"_s));   // member 2, day 3
     ASSERT_EQ(ws.viewMarkAt(6, 2), workbook::layout::kHighlight);
     publish(u"1000000000"_s);
