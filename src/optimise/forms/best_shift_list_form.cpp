@@ -11,7 +11,6 @@
 #include "platform/text/vb.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/widgets/form_instance.h"
-#include "platform/ui/widgets/window_work.h"
 #include "platform/xl/values.h"
 #include "shell/forms/form_helpers.h"
 #include "shell/globals.h"
@@ -120,8 +119,7 @@ frmベストシフトリスト::frmベストシフトリスト(QWidget* parent)
 
 void frmベストシフトリスト::handle(const std::function<void()>& handler)
 {
-    const ui::WindowWork work(this);
-    runGuarded(
+    RunHandler(
         [&] {
             try {
                 handler();
@@ -130,7 +128,7 @@ void frmベストシフトリスト::handle(const std::function<void()>& handler
                 throw;
             }
         },
-        windowTitle());
+        this, windowTitle());
 }
 
 void frmベストシフトリスト::addColumns()
