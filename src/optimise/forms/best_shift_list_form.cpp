@@ -192,7 +192,7 @@ void frmベストシフトリスト::restoreSelected()
         return;
     // Read before the restore lets events run.
     const QTreeWidgetItem* item = selected.first();
-    const long n = long(Val(item->text(0)));
+    const long n = toLong(Val(item->text(0)));
     const QString problems = item->text(kProblemColumn);
     const int result = シフト表復元(n);
     DspSplash(QStringLiteral("No") + QString::number(n) + QStringLiteral("のシフト表復元中・・・"));

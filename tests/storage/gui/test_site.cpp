@@ -86,6 +86,17 @@ TEST_F(Site, RangeTableFollowsTheSizesAndTheCellsReadAfterTheIndex)
     EXPECT_EQ(PictureRange(sheet(u"シフト一覧"_s)), u"C4:AH16"_s);
     EXPECT_EQ(PictureRange(sheet(u"個人別"_s)), u"B3:H39"_s);
     EXPECT_THROW(PictureRange(sheet(u"Main"_s)), xl::Error);
+
+    // A count in those cells that no Long holds is an overflow (error 6), as its conversion makes it.
+    for (const auto& [name, cell] : {std::pair{u"日別要員"_s, u"YoinMax"_s}, std::pair{u"シフト別"_s, u"A4"_s}}) {
+        sheet(name).range(cell).setValue(3e9);
+        try {
+            PictureRange(sheet(name));
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number, 6) << name.toStdString();
+        }
+    }
 }
 
 TEST_F(Site, EachPictureShowsItsPageAndAStopKeepsThoseWritten)
