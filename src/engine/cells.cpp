@@ -43,19 +43,6 @@ float singleAt(double v, const QString& place)
     return toSingle(v);
 }
 
-double asNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType: return 0;
-    case QMetaType::Bool: return v.toBool() ? -1 : 0;
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong: return v.toDouble();
-    default: return Val(XlText(v));
-    }
-}
-
 double textVal(const QVariant& v)
 {
     return Val(XlText(v));
@@ -93,7 +80,7 @@ bool equalsBool(const QVariant& v, bool b)
 
 bool equalsNumber(const QVariant& v, double n)
 {
-    return asNumber(v) == n;
+    return xl::cellNumber(v) == n;
 }
 
 QVariant rangeValue(const std::optional<xl::Range>& range)

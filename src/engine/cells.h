@@ -25,9 +25,7 @@ QString cellPlace(const xl::Range& range, int i = 1, int j = 1);
 int integerAt(double v, const QString& place);
 qint32 longAt(double v, const QString& place);
 float singleAt(double v, const QString& place);
-// The number a cell holds: empty 0, True -1, a text its leading number (Val).
-double asNumber(const QVariant& v);
-// Val of the cell's text.
+// Val of the cell's text: a date gives its year (xl::cellNumber gives its serial).
 double textVal(const QVariant& v);
 bool isEmptyCell(const QVariant& v);
 // Empty cells, numbers, Booleans and texts that read whole as a number.

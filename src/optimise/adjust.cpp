@@ -30,10 +30,12 @@ std::vector<int> adjustableShifts()
 {
     std::vector<int> shifts;
     for (int i = 1; i < 指定勤務.size(); ++i) {
-        // A part beyond every shift number names none (and fits no int).
-        const double t = std::nearbyint(Val(指定勤務[i]));
-        if (t >= 1 && t <= Type_Cnt)
-            shifts.push_back(int(t));
+        // A part beyond every shift number names none.
+        const double v = Val(指定勤務[i]);
+        if (!fitsIn(NumberType::Integer, v))
+            continue;
+        if (const int t = toInteger(v); t >= 1 && t <= Type_Cnt)
+            shifts.push_back(t);
     }
     return shifts;
 }

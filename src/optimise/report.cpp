@@ -347,7 +347,10 @@ QString レポート値書式(const QVariant& v, int width)
 
 QString レポート増減書式(const QVariant& before, const QVariant& after)
 {
-    auto rounded = [](const QVariant& v) { return std::nearbyint(Val(numberText(v)) * 1000) / 1000; };
+    auto rounded = [](const QVariant& v) {
+        const double n = Val(numberText(v));
+        return std::nearbyint(n * 1000) / 1000;
+    };
     const double b = rounded(before);
     const double a = rounded(after);
     const QString mark = b < a ? QStringLiteral("▲") : b > a ? QStringLiteral("▽") : QString();

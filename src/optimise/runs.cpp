@@ -102,7 +102,7 @@ void showScore(float score)
 // The members' days from the grid's first cell, as many days as the sheet counts.
 void restSymbolsIntoEmptyCells(xl::Worksheet& sheet)
 {
-    const long days = long(Val(XlText(sheet.range(QStringLiteral("Day_Cnt")).value())));
+    const long days = toLong(Val(XlText(sheet.range(QStringLiteral("Day_Cnt")).value())));
     if (Member_Cnt < 1 || days < 1)
         return;
     const xl::Range first = sheet.range(QStringLiteral("Time_Table")).cells(1, 1);

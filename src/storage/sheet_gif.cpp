@@ -33,9 +33,9 @@ QString PictureRange(xl::Worksheet& sheet)
     if (name == u"シフト一覧"_s)
         return u"C4:"_s + ColName(Day_Cnt + 3) + QString::number(Type_Cnt + 6);
     if (name == u"日別要員"_s)
-        return RangeAddr(sheet.range(u"A3"_s), Type_Cnt + 1, long(Val(XlText(sheet.range(u"YoinMax"_s).value()))) + 4);
+        return RangeAddr(sheet.range(u"A3"_s), Type_Cnt + 1, toLong(Val(XlText(sheet.range(u"YoinMax"_s).value()))) + 4);
     if (name == u"シフト別"_s)
-        return u"B4:"_s + ColName(long(std::nearbyint(Val(XlText(sheet.range(u"A4"_s).value())))) + 4)
+        return u"B4:"_s + ColName(toLong(Val(XlText(sheet.range(u"A4"_s).value()))) + 4)
                + QString::number(Day_Cnt + 4);
     if (name == u"個人別"_s)
         return u"B3:H"_s + QString::number(Type_Cnt + 29);

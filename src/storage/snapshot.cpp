@@ -221,7 +221,7 @@ QString 固定休()
     const Grid g(r, kSettingsSheet, QStringLiteral("休み_List"));
     QString text;
     for (int i = 1; i <= r.rowCount(); ++i) {
-        const double v = asNumber(g(i, 1));
+        const double v = xl::cellNumber(g(i, 1));
         text += QString::number(v > 0 ? 1 : v < 0 ? -1 : 0);
     }
     return text;

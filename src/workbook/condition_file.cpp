@@ -220,7 +220,8 @@ struct Bounds {
 constexpr Bounds kPeriodBounds[] = {{u"年", 1900, 9998}, {u"月", 1, 12}, {u"日", 1, 31}, {u"基準開始日", 1, 31}};
 
 // The number the reading takes from a value: a text gives its leading number, as Val reads it.
-// A date or time is read through its text, whose leading number always fits.
+// A date or time is left to the reading: some readings take its serial, some the leading number
+// of its text.
 std::optional<double> readNumber(const QVariant& v)
 {
     switch (v.typeId()) {

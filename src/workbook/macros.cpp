@@ -25,7 +25,7 @@ xl::Range grid(xl::Workbook& book)
 
 int memberCount(xl::Workbook& book)
 {
-    return std::clamp(int(cellNumber(book.worksheets(u"スケジュール"_s).range(u"Member_Cnt"_s).value())), 0,
+    return std::clamp(int(xl::cellNumber(book.worksheets(u"スケジュール"_s).range(u"Member_Cnt"_s).value())), 0,
                       kMaxMembers);
 }
 
@@ -144,7 +144,7 @@ void colourRestCells(xl::Workbook& book)
     const QString rest = restSymbol(book);
     if (rest.isEmpty())
         return;
-    const double index = cellNumber(book.worksheets(u"基本設定"_s).range(u"Color_Yasumi"_s).value());
+    const double index = xl::cellNumber(book.worksheets(u"基本設定"_s).range(u"Color_Yasumi"_s).value());
     const QColor colour = index >= 1 && index <= 56 ? xl::colorFromIndex(int(index)) : QColor();
     const Period p = readPeriod(book);
     xl::Range g = grid(book);
@@ -165,7 +165,7 @@ void fixShiftSheet(xl::Workbook& book)
     xl::Range g = grid(book);
     // A month with shifts shows every rest day with the rest symbol; an empty grid stays empty.
     if (!rest.isEmpty() && members > 0 && days > 0
-        && cellNumber(g.worksheet().range(u"shift_データ数"_s).value()) > 0) {
+        && xl::cellNumber(g.worksheet().range(u"shift_データ数"_s).value()) > 0) {
         xl::Range used = g.resize(members, days);
         xl::Block b = used.block();
         bool changed = false;

@@ -161,14 +161,14 @@ bool numberEntry(const QVariant& v)
 // The reading refuses a need it cannot staff: more than the largest roster, or below 0.
 bool needEntry(const QVariant& v)
 {
-    const double n = cellNumber(v);
+    const double n = xl::cellNumber(v);
     return numberEntry(v) && n >= 0 && n <= kMaxMembers;
 }
 
 // Week start: 1 (Monday) .. 7 (Sunday), 0 for no weekly limit.
 bool weekStartEntry(const QVariant& v)
 {
-    const double n = std::nearbyint(cellNumber(v));
+    const double n = std::nearbyint(xl::cellNumber(v));
     return numberEntry(v) && n >= 0 && n <= 7;
 }
 
@@ -336,28 +336,6 @@ std::optional<NumberType> numberCellType(const QString& sheet, const QString& na
     return std::nullopt;
 }
 
-double cellNumber(const QVariant& v)
-{
-    if (!v.isValid())
-        return 0;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? -1 : 0;
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return v.toDouble();
-    case QMetaType::QDate:
-        return xl::dateToSerial(v.toDate());
-    case QMetaType::QDateTime:
-        return xl::dateToSerial(v.toDateTime().date()) + v.toDateTime().time().msecsSinceStartOfDay() / 86400000.0;
-    case QMetaType::QTime:
-        return v.toTime().msecsSinceStartOfDay() / 86400000.0;
-    default:
-        return Val(v.toString());
-    }
-}
-
 int ShiftTypes::indexOf(const QString& abbreviation) const
 {
     if (abbreviation.isEmpty())
@@ -375,8 +353,8 @@ ShiftTypes readShiftTypes(xl::Workbook& book)
     for (int t = 1; t <= kMaxTypes; ++t) {
         types.names << XlText(b(t, 1)).trimmed();
         types.abbreviations << XlText(b(t, 2)).trimmed();
-        types.hours.push_back(cellNumber(b(t, 7)));
-        const double c = cellNumber(b(t, 9));
+        types.hours.push_back(xl::cellNumber(b(t, 7)));
+        const double c = xl::cellNumber(b(t, 9));
         types.colors.push_back(c >= 1 && c <= 56 ? xl::colorFromIndex(int(c)) : QColor());
         if (!types.names.back().isEmpty() || !types.abbreviations.back().isEmpty())
             types.count = t;
@@ -394,9 +372,9 @@ int Period::dayCount() const
 Period readPeriod(xl::Workbook& book)
 {
     xl::Worksheet& main = book.worksheets(kMain);
-    const double y = cellNumber(main.range(u"年"_s).value());
-    const double m = cellNumber(main.range(u"月"_s).value());
-    const double s = cellNumber(main.range(u"基準開始日"_s).value());
+    const double y = xl::cellNumber(main.range(u"年"_s).value());
+    const double m = xl::cellNumber(main.range(u"月"_s).value());
+    const double s = xl::cellNumber(main.range(u"基準開始日"_s).value());
     if (y < 1900 || y > 9998 || m < 1 || m > 12 || s < 1 || s > 31)
         return {};
     return periodOf(int(y), int(m), int(s));
@@ -435,9 +413,9 @@ void paintSelection(xl::Workbook& book)
     // The highlight is drawn by the window only: a saved book, its pictures and its exports show
     // no trace of where the user last clicked.
     std::vector<xl::ViewMark> marks;
-    if (cellNumber(book.worksheets(kSettingsSheet).range(u"行列ハイライト"_s).value()) != 0) {
-        const int row = int(cellNumber(ws.range(u"行番号"_s).value()));
-        const int col = int(cellNumber(ws.range(u"列番号"_s).value()));
+    if (xl::cellNumber(book.worksheets(kSettingsSheet).range(u"行列ハイライト"_s).value()) != 0) {
+        const int row = int(xl::cellNumber(ws.range(u"行番号"_s).value()));
+        const int col = int(xl::cellNumber(ws.range(u"列番号"_s).value()));
         if (col >= 1 && col <= kMaxDays)
             marks.push_back({QRect(layout::kGridLeft + col - 1, layout::kShiftDateRow, 1, 2), layout::kHighlight});
         if (row >= 1 && row <= kMaxMembers)
@@ -515,7 +493,7 @@ void timesOfDay(xl::Worksheet& basic)
                     || ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
                         && v.toDateTime().date().year() < 1900);
                 if (time) {
-                    b(i, j) = cellNumber(v);
+                    b(i, j) = xl::cellNumber(v);
                     changed = true;
                 }
             }
@@ -554,7 +532,7 @@ void shiftTypeTables(Sheets& s, const ShiftTypes& types)
              t <= tc && types.abbreviations[t - 1].isEmpty() ? layout::kBadEntry : QColor());
         fill(s.basic, row, in.column() + 8, numberEntry(b(t, 9)) ? types.colors[t - 1] : layout::kBadEntry);
     }
-    const double rest = cellNumber(s.basic.range(u"Color_Yasumi"_s).value());
+    const double rest = xl::cellNumber(s.basic.range(u"Color_Yasumi"_s).value());
     fill(s.basic, 71, 8, rest >= 1 && rest <= 56 ? xl::colorFromIndex(int(rest)) : QColor());
 }
 
@@ -629,7 +607,7 @@ Roster roster(Sheets& s)
     }
     putBlock(s.shift.range(u"A5:C54"_s), copy);
     putBlock(s.rsv.range(u"A5:B54"_s), rsvNames);
-    put(s.sched.range(u"AJ3"_s), cellNumber(s.sched.range(u"予定休み区分"_s).value()) == 1 ? u"予定勤務日数"_s
+    put(s.sched.range(u"AJ3"_s), xl::cellNumber(s.sched.range(u"予定休み区分"_s).value()) == 1 ? u"予定勤務日数"_s
                                                                                           : u"予定休日数"_s);
     return r;
 }
@@ -698,7 +676,7 @@ std::vector<double> needs(xl::Worksheet& need, const Period& period, int tc)
     for (int t = 1; t <= tc; ++t) {
         double sum = 0;
         for (int d = 1; d <= days; ++d) {
-            const double v = cellNumber(b(t, d));
+            const double v = xl::cellNumber(b(t, d));
             sum += v;
             perDayTotal[d] += v;
         }
@@ -727,8 +705,8 @@ void combinations(xl::Worksheet& need, const Roster& roster)
     combinationTable(need, u"組合せ必須"_s, u"組合せ必須数"_s, roster.namesByNumber, false);
     put(need.range(u"組合せ禁止数_grp"_s), num(lastFilledRow(need.range(u"組合せ禁止_grp"_s).block(), 1)));
     put(need.range(u"組合せ必須数_grp"_s), num(lastFilledRow(need.range(u"組合せ必須_grp"_s).block(), 1)));
-    const int bans = int(cellNumber(need.range(u"組合せ禁止数"_s).value())
-                         + cellNumber(need.range(u"組合せ禁止数_grp"_s).value()));
+    const int bans = int(xl::cellNumber(need.range(u"組合せ禁止数"_s).value())
+                         + xl::cellNumber(need.range(u"組合せ禁止数_grp"_s).value()));
     const bool over = bans > kBanRecordLimit;
     put(need.range(u"S21"_s), over ? u"組合せ禁止と職制の組合せ禁止が合わせて %1 件あります。16 件までにしてください"_s.arg(bans)
                                    : u"勤務名（* はすべて）、人数、職員の番号を入力。職制の禁止と合わせて 16 件まで"_s);

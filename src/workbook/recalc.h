@@ -45,10 +45,6 @@ Period periodOf(int year, int month, int startDay);
 // The fill of day column d of the day grids: Saturday, Sunday or holiday, unused, or none.
 QColor dayShade(const Period& period, int d);
 
-// Number of a cell as the sheets' readers take it (Val of its text, Booleans -1/0, dates and
-// times their serial).
-double cellNumber(const QVariant& v);
-
 // The type of the variable the reading takes a number of the named range's column (from 1) into;
 // nothing for a column that holds no number a person types.
 std::optional<NumberType> numberCellType(const QString& sheet, const QString& name, int column);

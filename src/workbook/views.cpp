@@ -45,7 +45,7 @@ std::optional<double> cellFraction(const QVariant& v)
     case QMetaType::QDateTime: {
         // A time kept as a date of 1899 counts from 1899-12-30 0:00 (the next day is 24:00);
         // a later date gives its time of day.
-        const double serial = cellNumber(v);
+        const double serial = xl::cellNumber(v);
         return serial >= 0 && serial < 2 ? serial : serial - std::floor(serial);
     }
     case QMetaType::QString:
@@ -98,7 +98,7 @@ struct Month {
                 out << names[i - 1];
         return out;
     }
-    double needOf(int t, int d) const { return cellNumber(need(t, d)); }
+    double needOf(int t, int d) const { return xl::cellNumber(need(t, d)); }
     QString weekday(int d) const
     {
         return holidays[d - 1].isEmpty() || holidays[d - 1].size() == 1 ? QString(kWeek[period.day(d).dayOfWeek() % 7])
@@ -118,7 +118,7 @@ Duty readDuty(const xl::Block& types, const std::vector<xl::Block>& breaks, int 
     const auto end = dayFraction(types(t, 6));
     if (!start || !end)
         return u;
-    const bool nextDay = cellNumber(types(t, 4)) != 0 || XlText(types(t, 4)).trimmed().compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
+    const bool nextDay = xl::cellNumber(types(t, 4)) != 0 || XlText(types(t, 4)).trimmed().compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
     u.known = true;
     u.start = *start;
     u.end = *end + (nextDay || *end <= *start ? 1 : 0);
@@ -151,9 +151,9 @@ Month readMonth(xl::Workbook& book, const ShiftTypes& types, const Period& perio
     for (int i = 1; i <= kMaxMembers; ++i) {
         m.numbers << XlText(roster(i, 1)).trimmed();
         m.names << XlText(roster(i, 2)).trimmed();
-        m.dayOff.push_back(cellNumber(dayOff(i, 1)));
+        m.dayOff.push_back(xl::cellNumber(dayOff(i, 1)));
     }
-    m.dayOffIsWork = cellNumber(sched.range(u"予定休み区分"_s).value()) == 1;
+    m.dayOffIsWork = xl::cellNumber(sched.range(u"予定休み区分"_s).value()) == 1;
     const xl::Block holidays = sched.range(u"休日調査"_s).block();
     for (int d = 1; d <= kMaxDays; ++d)
         m.holidays << XlText(holidays(1, d)).trimmed();
@@ -308,7 +308,7 @@ void putValue(xl::Worksheet& ws, const QString& name, double v)
 
 int page(xl::Worksheet& ws, const QString& indexName, int offset, int last)
 {
-    return std::clamp(int(cellNumber(ws.range(indexName).value())) + offset, 1, std::max(last, 1));
+    return std::clamp(int(xl::cellNumber(ws.range(indexName).value())) + offset, 1, std::max(last, 1));
 }
 
 // ---- シフト別: one shift type, a row per day with the staff on it -------------------------------

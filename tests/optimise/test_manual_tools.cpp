@@ -117,7 +117,7 @@ TEST_F(ManualTools, TheListsLinesAreFilteredAndEveryListedExchangeKeepsTheRulesA
         const QString reason = f[6].section(QLatin1Char(':'), -1).trimmed();
         const QString number = f[6].section(QLatin1Char(':'), 0, -2).trimmed().section(QLatin1Char(' '), -1);
         long no = 0, c = 0, b = 0;
-        EXPECT_EQ(reason, 理由コード分解(long(Val(number)), no, c, b)) << f[6].toStdString();
+        EXPECT_EQ(reason, 理由コード分解(toLong(Val(number)), no, c, b)) << f[6].toStdString();
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_EQ(LenA(f[6]), 50);
     }

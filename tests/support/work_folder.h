@@ -1,6 +1,6 @@
 #pragma once
-// A work folder of its own for every test, the database going beside it, with the globals put
-// back by the test's layer's reset (the template argument) before and after.
+// A work folder of its own for every test, the database and the program's logs going into it,
+// with the globals put back by the test's layer's reset (the template argument) before and after.
 #include "platform/db/db.h"
 #include "platform/ui/prompt.h"
 #include "shell/globals.h"
@@ -20,7 +20,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ResetTest<reset>::SetUp();
-        stWorkPath = stDbPath = dir.path();
+        AppPath = stWorkPath = stDbPath = dir.path();
         DbBusyTimeoutMs = 0;
     }
     // The database's tables, and the program's connection open on it.

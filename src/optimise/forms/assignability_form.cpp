@@ -176,7 +176,7 @@ void frm勤務可能判定::selectCell(const SelectedCell& cell)
 
 void frm勤務可能判定::showAbbreviation()
 {
-    const int t = int(Val(cmbInConst[2]->currentText()));
+    const int t = toInteger(Val(cmbInConst[2]->currentText()));
     if (t != 0) {
         lbl略称->setText(TypeText2(t));
         lbl略称->setStyleSheet(QString());
@@ -192,10 +192,10 @@ void frm勤務可能判定::cmd開始_Click()
     // The test reads the whole month again, which a run is still changing.
     if (RefuseDuringRun() || !reloadMonth())
         return;
-    const int t = int(Val(cmbInConst[2]->currentText().section(kSep, 0, 0)));
+    const int t = toInteger(Val(cmbInConst[2]->currentText().section(kSep, 0, 0)));
     const int d = cmbInConst[1]->currentIndex() + 1;
     const QString member = cmbInConst[0]->currentText();
-    const int m = member == kAll ? 0 : MemIdxOrM1(int(Val(member.section(kSep, 0, 0))));
+    const int m = member == kAll ? 0 : MemIdxOrM1(toInteger(Val(member.section(kSep, 0, 0))));
     MyMsgBox(assignabilityReport(m, t, d), 0, QStringLiteral("勤務割り当て可否判定"), 500, 600);
     FormTopMost(this);
     xlAppSetting(true, true, true);

@@ -11,7 +11,6 @@
 #include "platform/text/vb.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/widgets/form_instance.h"
-#include "platform/ui/widgets/window_work.h"
 #include "platform/xl/values.h"
 #include "shell/forms/form_helpers.h"
 #include "shell/globals.h"
@@ -120,8 +119,7 @@ frmベストシフトリスト::frmベストシフトリスト(QWidget* parent)
 
 void frmベストシフトリスト::handle(const std::function<void()>& handler)
 {
-    const ui::WindowWork work(this);
-    runGuarded(
+    RunHandler(
         [&] {
             try {
                 handler();
@@ -130,7 +128,7 @@ void frmベストシフトリスト::handle(const std::function<void()>& handler
                 throw;
             }
         },
-        windowTitle());
+        this, windowTitle());
 }
 
 void frmベストシフトリスト::addColumns()
@@ -194,7 +192,7 @@ void frmベストシフトリスト::restoreSelected()
         return;
     // Read before the restore lets events run.
     const QTreeWidgetItem* item = selected.first();
-    const long n = long(Val(item->text(0)));
+    const long n = toLong(Val(item->text(0)));
     const QString problems = item->text(kProblemColumn);
     const int result = シフト表復元(n);
     DspSplash(QStringLiteral("No") + QString::number(n) + QStringLiteral("のシフト表復元中・・・"));

@@ -165,7 +165,7 @@ void frmリストボックス_交換::lstItem_Click()
     const QListWidgetItem* item = lstItem->currentItem();
     if (!item || !item->isSelected() || !frItem->isEnabled())
         return;
-    memberA_ = int(Val(lblPromptTop->text().section(QLatin1Char(':'), 0, 0)));
+    memberA_ = toInteger(Val(lblPromptTop->text().section(QLatin1Char(':'), 0, 0)));
     const std::optional<ExchangeLine> row = parseExchangeLine(item->text());
     if (!row)
         return;

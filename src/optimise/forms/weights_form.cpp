@@ -93,12 +93,13 @@ void selectNumber(QComboBox* box, const QString& text)
     box->setCurrentIndex(box->count() - 1);
 }
 
-// A weight as the database keeps it: empty for an empty field.
+// A weight as the database keeps it: empty for an empty field, else the Long the start reads
+// back (error 6 beyond it).
 QVariant weightValue(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return QVariant();
-    return qlonglong(Val(text));
+    return toLong(Val(text));
 }
 
 QLabel* label(const QString& text, QWidget* parent, const QString& tip = {})
@@ -112,8 +113,7 @@ QLabel* label(const QString& text, QWidget* parent, const QString& tip = {})
 
 int frm最適化荷重設定::triesValue(const QString& text)
 {
-    const double v = std::nearbyint(Val(text));
-    return int(std::clamp(v, 0.0, double(kMaxTrials)));
+    return toInteger(std::clamp(Val(text), 0.0, double(kMaxTrials)));
 }
 
 frm最適化荷重設定* frm最適化荷重設定::current()
@@ -326,7 +326,7 @@ void frm最適化荷重設定::Form_Load()
         list += Type_Table(t, TYPE_略称) + kCrLf;
     ComboSetList(cmb優先勤務, list);
     // A stored number may outlive the shift type it named: then no priority shift is shown.
-    const long priority = long(Val(GetTableValue(kTable, QStringLiteral("荷重_優先勤務"))));
+    const long priority = toLong(Val(GetTableValue(kTable, QStringLiteral("荷重_優先勤務"))));
     cmb優先勤務->setCurrentIndex(priority >= 1 && priority <= Type_Cnt ? int(priority) : 0);
     cmb優先勤務->setToolTip(TypeName1V(TypeIdx(cmb優先勤務->currentText())));
     for (int i = 0; i < 2; ++i)
@@ -338,7 +338,7 @@ void frm最適化荷重設定::Form_Load()
 
 void frm最適化荷重設定::Timer_Load_Timer()
 {
-    int n = int(std::nearbyint(Val(DlgParam.toString())));
+    int n = toInteger(Val(DlgParam.toString()));
     QStringList parts = GetTableValue(kTable, QStringLiteral("最適化試行回数")).split(QLatin1Char(','));
     parts.resize(6);
     Timer_Load.stop();
@@ -436,7 +436,7 @@ void frm最適化荷重設定::onPriorityShiftChosen()
 
 void frm最適化荷重設定::onPriorityFactorChosen(int index)
 {
-    SetTableValue(kTable, field(kMultiplierFields[index]), qlonglong(Val(cmb優先勤務倍率[size_t(index)]->currentText())));
+    SetTableValue(kTable, field(kMultiplierFields[index]), toLong(Val(cmb優先勤務倍率[size_t(index)]->currentText())));
 }
 
 void frm最適化荷重設定::onWeightCommitted(int index)

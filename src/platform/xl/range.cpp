@@ -354,13 +354,6 @@ QString Range::textBlock() const
     return out;
 }
 
-QString Range::formula() const
-{
-    const Cells& cells = sheet_->view().cells;
-    const auto it = cells.find({top_, left_});
-    return it == cells.end() ? QString() : it->second.formula;
-}
-
 void Range::clearContents() const
 {
     bool any = false;
@@ -510,10 +503,7 @@ void Range::borderAround(int lineStyle, int weight, int colorIndex, const QColor
 }
 
 int Range::horizontalAlignment() const { return topLeftStyle().horizontalAlignment; }
-int Range::verticalAlignment() const { return topLeftStyle().verticalAlignment; }
-bool Range::wrapText() const { return topLeftStyle().wrapText; }
 QString Range::numberFormat() const { return topLeftStyle().numberFormat; }
-bool Range::locked() const { return topLeftStyle().locked; }
 CellStyle Range::style() const { return topLeftStyle(); }
 
 void Range::setHorizontalAlignment(int alignment) const

@@ -115,7 +115,6 @@ public:
     QString text() const;
     // Displayed texts of all cells, rows joined by CR LF and cells by tabs (the copied text).
     QString textBlock() const;
-    QString formula() const;             // of the top-left cell; empty when none
 
     void clearContents() const;
     // Copy keeps the range (values, formats and texts) in its Application, not on the system
@@ -136,11 +135,8 @@ public:
 
     int horizontalAlignment() const;
     void setHorizontalAlignment(int alignment) const;
-    int verticalAlignment() const;
-    bool wrapText() const;
     QString numberFormat() const;
     void setNumberFormat(const QString& format) const;
-    bool locked() const;
     void setLocked(bool locked) const;
     // The whole style of the top-left cell, and every cell's style at once.
     CellStyle style() const;

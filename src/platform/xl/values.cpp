@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "platform/text/time_of_day.h"
+#include "platform/text/vb.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -304,6 +305,22 @@ QVariant cellValue(const QVariant& value, bool keepText)
     if (s.size() == 5 && s.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
         return false;
     return value;
+}
+
+double cellNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType: return 0;
+    case QMetaType::Bool: return value.toBool() ? -1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong: return value.toDouble();
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return serialOf(value);
+    case QMetaType::QTime: return value.toTime().msecsSinceStartOfDay() / 86400000.0;
+    default: return Val(XlText(value));
+    }
 }
 
 }  // namespace xl

@@ -23,6 +23,11 @@ QString formatValue(const QVariant& value, const QString& numberFormat);
 // (a cell formatted "@" keeps what was typed). Throws Error 13 for values a cell cannot hold.
 QVariant cellValue(const QVariant& value, bool keepText = false);
 
+// The number a cell holds, as the program's code converts a cell to a number: empty 0, True -1,
+// a date or time its serial (the time of day as the fraction), a text its leading number (Val).
+// Val of the cell's text instead reads a date as its year.
+double cellNumber(const QVariant& value);
+
 }  // namespace xl
 
 // A cell value as the program's text, the way its code converts a cell to a string: empty for an

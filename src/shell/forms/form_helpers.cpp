@@ -70,12 +70,12 @@ void sendKey(int vk, bool up)
 
 }  // namespace
 
-void RunHandler(const std::function<void()>& handler, QWidget* window)
+void RunHandler(const std::function<void()>& handler, QWidget* window, const QString& title)
 {
     if (AppEnded)
         return;
     const ui::WindowWork work(window ? window->window() : nullptr);
-    runGuarded(handler);
+    runGuarded(handler, title);
 }
 
 void OnClick(QAbstractButton* button, QObject* context, std::function<void()> handler)

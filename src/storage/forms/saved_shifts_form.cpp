@@ -4,7 +4,6 @@
 #include "platform/text/vb.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/widgets/form_instance.h"
-#include "platform/ui/widgets/window_work.h"
 #include "platform/ui/widgets/screen.h"
 #include "platform/xl/widgets/sheet_window.h"
 #include "shell/forms/form_helpers.h"
@@ -22,7 +21,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
 
@@ -39,15 +37,15 @@ QString dateText(const QDate& d)
 template <class F>
 void handle(QWidget* window, F&& handler)
 {
-    const ui::WindowWork work(window);
-    try {
-        handler();
-    } catch (const VbError& e) {
-        MsgBox(e.text(), kSystemModalOk);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        RunHandler([&] { std::rethrow_exception(error); });
-    }
+    RunHandler(
+        [&] {
+            try {
+                handler();
+            } catch (const VbError& e) {
+                MsgBox(e.text(), kSystemModalOk);
+            }
+        },
+        window);
 }
 
 // The export's window: left edge, from an eighth of the screen's height down to seven eighths,

@@ -163,6 +163,18 @@ TEST_F(BestShiftListTest, SortingTogglesOnTheSameColumnAndRestoresTheShownNo)
     EXPECT_EQ(w->alert.size(), 1u);
 }
 
+// Once the program has ended, the window's events run nothing: no restore onto a closing workbook.
+TEST_F(BestShiftListTest, AfterTheProgramHasEndedARestoreClickRunsNothing)
+{
+    w->lstBestShiftList->setCurrentItem(itemNo(u"3"_s));
+    AppEnded = true;
+    w->cmdRestore->click();
+    AppEnded = false;
+    EXPECT_EQ(postProcessed, 1);
+    expectRestored(2);
+    EXPECT_TRUE(ui::shownMessages().empty());
+}
+
 // The list stays open beside a new run: its restore and its labels' reports would re-read or
 // replace the table the run is working on, so they are refused and leave it as it is.
 TEST_F(BestShiftListTest, RestoreAndLabelsDuringARunAreRefusedAndLeaveTheRunsTable)

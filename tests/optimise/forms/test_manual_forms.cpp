@@ -95,7 +95,7 @@ TEST_F(ManualForms, TheExchangeListAsksAgainAppliesOneLineAndTakesItBack)
         EXPECT_TRUE(w->cmdOk[0]->isEnabled());
         EXPECT_TRUE(w->lblPromptBottom->text().endsWith(QStringLiteral("   交換しますか？")));
         const QStringList f = allowed.value(0)->text().split(QLatin1Char('\t'));
-        const int b = int(Val(f[3])), d = f[8].toInt();
+        const int b = toInteger(Val(f[3])), d = f[8].toInt();
         EXPECT_EQ(shiftCell(b, d).worksheet().selection(), shiftCell(b, d));
         const QString a5 = sheet(5, d), ab = sheet(b, d);
 

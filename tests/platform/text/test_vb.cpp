@@ -88,9 +88,33 @@ TEST(NumberTypes, AssignmentsRoundAndOverflowAtTheTypesEdge)
             }
         }
     }
-    EXPECT_EQ(toInteger(2.5), 2);
-    EXPECT_EQ(toInteger(3.5), 4);
-    EXPECT_EQ(toLong(-2.5), -2);
+}
+
+// The value an Integer or a Long takes: the nearest whole number, a half to the even one (not
+// truncated, not away from zero), up to the type's last values.
+TEST(NumberTypes, IntegerAndLongTakeTheNearestWholeNumberHalvesToEven)
+{
+    const struct {
+        double value;
+        double whole;
+    } cases[] = {
+        {0.5, 0},   {1.5, 2},   {2.5, 2},   {3.5, 4},   {-0.5, 0},  {-1.5, -2}, {-2.5, -2},
+        {-3.5, -4}, {2.4, 2},   {2.6, 3},   {-2.4, -2}, {-2.6, -3}, {0.49999999999999994, 0},
+        {32766.5, 32766}, {32767.4, 32767}, {-32768.5, -32768}, {-32767.5, -32768},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toInteger(c.value), c.whole) << c.value;
+        EXPECT_EQ(toLong(c.value), c.whole) << c.value;
+    }
+    const struct {
+        double value;
+        qint32 whole;
+    } longCases[] = {
+        {2147483646.5, 2147483646}, {2147483647.4, 2147483647}, {-2147483648.5, -2147483648LL},
+        {-2147483647.5, -2147483648LL}, {40000.5, 40000}, {-40001.5, -40002},
+    };
+    for (const auto& c : longCases)
+        EXPECT_EQ(toLong(c.value), c.whole) << std::fixed << c.value;
 }
 
 TEST(DateSerial, RollsMonthsAndDaysOver)

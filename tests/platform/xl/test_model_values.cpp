@@ -68,6 +68,34 @@ TEST(Text, CellValueAsTheProgramsText)
     EXPECT_EQ(XlText(QVariant(QStringLiteral(" 日 "))), QStringLiteral(" 日 "));
 }
 
+// The number every reader takes from a cell: a date counts as its serial (Val of its text would
+// give its year), a text as the number it begins with.
+TEST(Text, CellValueAsTheProgramsNumber)
+{
+    const struct {
+        QVariant value;
+        double number;
+    } cases[] = {
+        {QVariant(), 0},
+        {QStringLiteral(""), 0},
+        {2.5, 2.5},
+        {-3.0, -3},
+        {true, -1},
+        {false, 0},
+        {QDate(2024, 2, 5), 45327},
+        {QDate(1900, 1, 1), 1},
+        {QDate(1900, 3, 1), 61},
+        {QDate(1899, 12, 30), 0},
+        {QDateTime(QDate(2024, 2, 5), QTime(6, 0)), 45327.25},
+        {QTime(18, 0), 0.75},
+        {QStringLiteral(" 12.5 人"), 12.5},
+        {QStringLiteral("2024/02/05"), 2024},   // a text, not a date
+        {QStringLiteral("日"), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xl::cellNumber(c.value), c.number) << XlText(c.value).toStdString();
+}
+
 TEST(Text, TypedEntriesBecomeValues)
 {
     struct Case {

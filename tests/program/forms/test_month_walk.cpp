@@ -133,7 +133,7 @@ protected:
             const auto allowed = w->lstItem->findItems(QStringLiteral("<==>"), Qt::MatchContains);
             if (!allowed.isEmpty()) {
                 const QStringList f = allowed[0]->text().split(QLatin1Char('\t'));
-                done = {asked, f[8].toInt(), int(Val(f[3]))};
+                done = {asked, f[8].toInt(), toInteger(Val(f[3]))};
                 w->lstItem->setCurrentItem(allowed[0]);
                 ui::setNextAnswer(ui::vbOK);
                 w->cmdOk[0]->click();

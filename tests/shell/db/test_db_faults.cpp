@@ -107,7 +107,28 @@ protected:
 
 }  // namespace
 
-using DbFaults = WorkFolderTest<resetShellState>;
+// The boot log goes into the test's own folder: the folder the tests run in keeps nothing.
+class DbFaults : public WorkFolderTest<resetShellState> {
+protected:
+    void SetUp() override
+    {
+        WorkFolderTest::SetUp();
+        runFolderLog = runFolderLogSize();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(runFolderLogSize(), runFolderLog) << "log_boot.txt written where the tests run";
+        WorkFolderTest::TearDown();
+    }
+    // -1 when there is none.
+    static qint64 runFolderLogSize()
+    {
+        const QFileInfo log(QDir::current().filePath(QStringLiteral("log_boot.txt")));
+        return log.exists() ? log.size() : -1;
+    }
+
+    qint64 runFolderLog = -1;
+};
 
 TEST_F(DbFaults, AReadThatStopsOnADamagedPageIsAFailureNotAShortTable)
 {
@@ -172,6 +193,7 @@ TEST_F(DbFaults, StartUpRemovesOnlyTheCopiesAnInterruptedCompactionLeft)
     EXPECT_TRUE(QFileInfo(db + QStringLiteral(".compacting-L1nk00")).isSymLink());
     EXPECT_TRUE(QFile::exists(db));
     EXPECT_EQ(messages(), 0u);
+    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("log_boot.txt"))).contains("removed 3 copy(ies)"));
 }
 
 TEST_F(DbFaults, StartUpSaysOnceWhatTheRunCannotWrite)

@@ -2,6 +2,7 @@
 // selection kept in one piece, and the delete answered through the scripted-answer hook.
 #include "common.h"
 #include "work_folder.h"
+#include "shell/lifecycle.h"
 #include "storage/forms/saved_shifts_form.h"
 #include "storage/state.h"
 
@@ -96,6 +97,19 @@ TEST_F(BrowserTest, ListsSelectsInOnePieceDeletesAndAsksHowToRead)
     EXPECT_EQ(shown[3].title, QStringLiteral("読込方法"));
     EXPECT_EQ(shown[4].prompt, QStringLiteral("読み込むデータの種類を選択して下さい。"));
     EXPECT_EQ(savedShiftsWindow(), &f);
+}
+
+// Once the program has ended, the window's events run nothing: no question, no deletion.
+TEST_F(BrowserTest, AfterTheProgramHasEndedADeleteClickRunsNothing)
+{
+    month(1, 31);
+    frm既存シフト読込& f = open();
+    click(f.ListV, 0);
+    AppEnded = true;
+    f.cmd削除->click();
+    AppEnded = false;
+    EXPECT_TRUE(ui::shownMessages().empty());
+    EXPECT_EQ(f.ListV->topLevelItemCount(), 1);
 }
 
 }  // namespace

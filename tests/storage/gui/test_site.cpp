@@ -86,6 +86,17 @@ TEST_F(Site, RangeTableFollowsTheSizesAndTheCellsReadAfterTheIndex)
     EXPECT_EQ(PictureRange(sheet(u"シフト一覧"_s)), u"C4:AH16"_s);
     EXPECT_EQ(PictureRange(sheet(u"個人別"_s)), u"B3:H39"_s);
     EXPECT_THROW(PictureRange(sheet(u"Main"_s)), xl::Error);
+
+    // A count in those cells that no Long holds is an overflow (error 6), as its conversion makes it.
+    for (const auto& [name, cell] : {std::pair{u"日別要員"_s, u"YoinMax"_s}, std::pair{u"シフト別"_s, u"A4"_s}}) {
+        sheet(name).range(cell).setValue(3e9);
+        try {
+            PictureRange(sheet(name));
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number, 6) << name.toStdString();
+        }
+    }
 }
 
 TEST_F(Site, EachPictureShowsItsPageAndAStopKeepsThoseWritten)
@@ -165,7 +176,7 @@ TEST_F(Site, TheShiftTablePictureCarriesNoSelectionHighlight)
 {
     open();
     xl::Worksheet& ws = sheet(u"人員配置表"_s);
-    ASSERT_NE(workbook::cellNumber(sheet(u"基本設定"_s).range(u"行列ハイライト"_s).value()), 0.0);
+    ASSERT_NE(xl::cellNumber(sheet(u"基本設定"_s).range(u"行列ハイライト"_s).value()), 0.0);
     ws.userSelect(ws.range(u"F6"_s));   // member 2, day 3
     ASSERT_EQ(ws.viewMarkAt(6, 2), workbook::layout::kHighlight);
     publish(u"1000000000"_s);

@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -117,6 +120,98 @@ struct TimesRoundTrip {
 
 // Times show as times in the file and come back as the same day fractions; a number beyond a
 // day in a time cell stays that number.
+// The cells whose numbers the readings take, each with the type of its variable, written out
+// again by hand: column 0 is every column of the range, else that column and, with a step, every
+// step-th column after it.
+struct NumberCell {
+    const char* sheet;
+    const char* name;
+    NumberType type;
+    int column = 0;
+    int step = 0;
+};
+constexpr NumberType kI = NumberType::Integer, kL = NumberType::Long, kS = NumberType::Single;
+const NumberCell kNumberCellsExpected[] = {
+    {"Main", "年", kL}, {"Main", "月", kL}, {"Main", "日", kL}, {"Main", "基準開始日", kL},
+    {"Main", "制限時間", kS}, {"Main", "試行回数", kL}, {"Main", "Sw_確保優先", kI},
+    {"基本設定", "Type_Table_Input", kS, 7}, {"基本設定", "Type_Table_Input", kL, 9},
+    {"基本設定", "Type_Span", kL}, {"基本設定", "Type_Count", kL}, {"基本設定", "最少必要人数", kI},
+    {"基本設定", "連続勤務上限", kI}, {"基本設定", "連続休み上限", kI}, {"基本設定", "基点曜日", kI},
+    {"基本設定", "週間勤務日数上限", kI}, {"基本設定", "Color_Yasumi", kL}, {"基本設定", "経過表示", kL},
+    {"基本設定", "進行状況表示", kI}, {"基本設定", "過去参照スパン", kL}, {"基本設定", "最適化比重", kS},
+    {"基本設定", "休み_List", kL}, {"基本設定", "職制_Ex", kL, 2},
+    {"スケジュール", "Member_List", kI, 1}, {"スケジュール", "Member_DayOff", kI},
+    {"スケジュール", "Member_Time", kS}, {"スケジュール", "予定休み区分", kS}, {"スケジュール", "全不可罫線色", kL},
+    {"要員設定", "Need_Table", kI},
+    {"要員設定", "組合せ禁止", kI, 2}, {"要員設定", "組合せ禁止", kI, 4, 5},
+    {"要員設定", "組合せ必須", kI, 2}, {"要員設定", "組合せ必須", kI, 4, 5},
+    {"要員設定", "組合せ禁止_grp", kI, 2}, {"要員設定", "組合せ必須_grp", kI, 2},
+    {"予約表", "予約罫線色", kL},
+};
+
+std::optional<NumberType> expectedNumberType(const QString& sheet, const QString& name, int column)
+{
+    for (const NumberCell& e : kNumberCellsExpected)
+        if (u(e.sheet) == sheet && u(e.name) == name
+            && (e.column == 0 || column == e.column || (e.step > 0 && column > e.column && (column - e.column) % e.step == 0)))
+            return e.type;
+    return std::nullopt;
+}
+
+// A condition file of one block, one row, whose last column holds value.
+QByteArray oneValueFile(const NumberCell& e, int column, const char* value)
+{
+    return (u("QVCOND,1\r\nRANGE,%1,%2,1,%3\r\n").arg(u(e.sheet), u(e.name)).arg(column)
+            + QString(column - 1, QLatin1Char(',')) + u(value) + u("\r\nEND\r\n"))
+        .toUtf8();
+}
+
+// Every number cell holds what its variable can take and nothing more: a value just past the
+// type's range is refused where the file is read, the type's last values load. The cells are
+// walked on the template too, so that a cell left out of the list above, or one the list has
+// and the workbook no longer types, shows.
+TEST(ConditionFileOnTemplate, EveryNumberCellTakesWhatItsVariableHoldsAndNoMore)
+{
+    xl::Application app;
+    xl::Workbook& book = workbook::createTemplate(app);
+    QSet<QString> listed;
+    for (const auto& r : condition_file::listedRanges()) {
+        listed << r.sheet + u("!") + r.name;
+        const int columns = named(book, r.sheet, r.name).columnCount();
+        for (int j = 1; j <= columns; ++j)
+            EXPECT_EQ(workbook::numberCellType(r.sheet, r.name, j), expectedNumberType(r.sheet, r.name, j))
+                << r.sheet.toStdString() << "!" << r.name.toStdString() << " column " << j;
+    }
+
+    const struct {
+        NumberType type;
+        const char* past[2];
+        const char* last[2];
+    } bounds[] = {
+        {kI, {"32768", "-32769"}, {"32767", "-32768"}},
+        {kL, {"2147483648", "-2147483649"}, {"2147483647", "-2147483648"}},
+        {kS, {"3.5E+38", "-3.5E+38"}, {"3.4E+38", "-3.4E+38"}},
+    };
+    for (const NumberCell& e : kNumberCellsExpected) {
+        SCOPED_TRACE(::testing::Message() << e.sheet << "!" << e.name << " column " << e.column);
+        EXPECT_TRUE(listed.contains(u(e.sheet) + u("!") + u(e.name)));
+        const auto& b = *std::find_if(std::begin(bounds), std::end(bounds), [&](const auto& x) { return x.type == e.type; });
+        std::vector<int> columns{std::max(e.column, 1)};
+        if (e.step > 0)
+            columns.push_back(e.column + e.step);
+        for (const int column : columns)
+            for (int k = 0; k < 2; ++k) {
+                condition_file::ConditionFile parsed;
+                const condition_file::Status refused = condition_file::parse(oneValueFile(e, column, b.past[k]), parsed);
+                EXPECT_FALSE(refused.ok) << column << ": " << b.past[k];
+                EXPECT_TRUE(refused.error.contains(u("%1!%2").arg(u(e.sheet), u(e.name))) && refused.error.contains(typeName(e.type)))
+                    << refused.error.toStdString();
+                const condition_file::Status loaded = condition_file::parse(oneValueFile(e, column, b.last[k]), parsed);
+                EXPECT_TRUE(loaded.ok) << column << ": " << b.last[k] << " " << loaded.error.toStdString();
+            }
+    }
+}
+
 TEST(ConditionFileOnTemplate, TimesOfDayAreWrittenAsTimes)
 {
     TimesRoundTrip t;

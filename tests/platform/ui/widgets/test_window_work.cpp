@@ -35,7 +35,12 @@ TEST(WindowWork, AWindowAskedToGoDuringItsWorkStaysUntilTheWorkHasEnded)
                 const ui::WindowWork inner(dialog);
                 EXPECT_EQ(ui::handlersRunning(), 2);
                 way(*dialog);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_TRUE(ui::closeAsked(dialog));
             }
+            // The first handler goes on and lets events run, as a waiting handler does: the end
+            // of the nested one lets nothing go.
+            QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ASSERT_TRUE(dialog);
             EXPECT_TRUE(dialog->isVisible());
@@ -46,6 +51,33 @@ TEST(WindowWork, AWindowAskedToGoDuringItsWorkStaysUntilTheWorkHasEnded)
         EXPECT_FALSE(dialog);
         EXPECT_EQ(ui::handlersRunning(), 0);
     }
+}
+
+// The hook is told when no handler runs any more: once for nested handlers, of one window or of
+// several, and again for a later handler.
+TEST(WindowWork, TheEndIsToldOnceTheOutermostHandlerHasEnded)
+{
+    int ended = 0;
+    ui::setHandlersEndedHook([&] { ++ended; });
+    QWidget window;
+    {
+        const ui::WindowWork outer(&window);
+        {
+            const ui::WindowWork inner(&window);
+            {
+                const ui::WindowWork other(nullptr);
+            }
+            EXPECT_EQ(ended, 0);
+        }
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(ui::handlersRunning(), 1);
+    }
+    EXPECT_EQ(ended, 1);
+    {
+        const ui::WindowWork later(nullptr);
+    }
+    EXPECT_EQ(ended, 2);
+    ui::setHandlersEndedHook(nullptr);
 }
 
 TEST(WindowWork, OutsideItsWorkAWindowClosesAtOnceAndTheEndOfTheLastHandlerIsTold)

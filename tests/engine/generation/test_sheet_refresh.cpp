@@ -1,24 +1,30 @@
 // The shift sheet finished after a block write: rest symbols into the empty cells of the members'
 // days, and thick frames around exactly the reserved and the impossible member-days.
-#include "optimise_fixture.h"
+#include "reset_test.h"
+#include "small_model.h"
 
 #include "engine/convert.h"
 #include "engine/model.h"
 #include "engine/sheet_refresh.h"
+#include "engine/state.h"
 #include "platform/xl/palette.h"
 #include "shell/excel_layer.h"
+#include "shell/globals.h"
 #include "shell/mylog.h"
 #include "workbook/template.h"
 
+#include <QDir>
+
 namespace {
 
-class SheetRefreshTest : public optfx::ModelTest {
+class SheetRefreshTest : public ResetTest<resetEngineState> {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
+        ResetTest::SetUp();
+        AppPath = QDir::homePath();  // the boot log goes to the test's own home
         xlBook = &workbook::createTemplate(XlApp());
-        makeModel(3, 6);
+        smallmodel::make(3, 6, 2);
         MemLog(QString(), true);
     }
     xl::Worksheet& sheet() { return xlBook->worksheets(QStringLiteral("人員配置表")); }
