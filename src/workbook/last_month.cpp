@@ -53,7 +53,7 @@ std::vector<SavedDay> savedDays(const QString& path, const Period& p)
 std::map<double, int> rosterRows(xl::Workbook& book)
 {
     xl::Worksheet& sched = book.worksheets(u"スケジュール"_s);
-    const int members = std::clamp(int(xl::cellNumber(sched.range(u"Member_Cnt"_s).value())), 0, kMaxMembers);
+    const int members = xl::cellInt(sched.range(u"Member_Cnt"_s).value(), 0, kMaxMembers);
     const xl::Block list = sched.range(u"Member_List"_s).block();
     std::map<double, int> rows;
     for (int i = 1; i <= members; ++i)
@@ -129,11 +129,11 @@ void loadLastMonth(xl::Workbook& book)
     if (book.path().isEmpty() || !QFileInfo::exists(path))
         return;
     xl::Worksheet& main = book.worksheets(u"Main"_s);
-    const int year = int(xl::cellNumber(main.range(u"年"_s).value()));
-    const int month = int(xl::cellNumber(main.range(u"月"_s).value()));
     if (!readPeriod(book).first.isValid())
         return;
-    const Period prev = periodOf(year, month - 1, int(xl::cellNumber(main.range(u"基準開始日"_s).value())));
+    const int year = xl::cellInt(main.range(u"年"_s).value(), 1900, 9998);
+    const int month = xl::cellInt(main.range(u"月"_s).value(), 1, 12);
+    const Period prev = periodOf(year, month - 1, xl::cellInt(main.range(u"基準開始日"_s).value(), 1, 31));
     // Everything is read before the first cell changes, so a failing read leaves the sheet as it was.
     const std::vector<SavedDay> days = savedDays(path, prev);
     const std::map<double, int> rows = rosterRows(book);

@@ -25,8 +25,7 @@ xl::Range grid(xl::Workbook& book)
 
 int memberCount(xl::Workbook& book)
 {
-    return std::clamp(int(xl::cellNumber(book.worksheets(u"スケジュール"_s).range(u"Member_Cnt"_s).value())), 0,
-                      kMaxMembers);
+    return xl::cellInt(book.worksheets(u"スケジュール"_s).range(u"Member_Cnt"_s).value(), 0, kMaxMembers);
 }
 
 QString restSymbol(xl::Workbook& book)

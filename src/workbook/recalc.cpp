@@ -414,8 +414,8 @@ void paintSelection(xl::Workbook& book)
     // no trace of where the user last clicked.
     std::vector<xl::ViewMark> marks;
     if (xl::cellNumber(book.worksheets(kSettingsSheet).range(u"行列ハイライト"_s).value()) != 0) {
-        const int row = int(xl::cellNumber(ws.range(u"行番号"_s).value()));
-        const int col = int(xl::cellNumber(ws.range(u"列番号"_s).value()));
+        const int row = xl::cellInt(ws.range(u"行番号"_s).value(), 0, kMaxMembers + 1);
+        const int col = xl::cellInt(ws.range(u"列番号"_s).value(), 0, kMaxDays + 1);
         if (col >= 1 && col <= kMaxDays)
             marks.push_back({QRect(layout::kGridLeft + col - 1, layout::kShiftDateRow, 1, 2), layout::kHighlight});
         if (row >= 1 && row <= kMaxMembers)
@@ -705,8 +705,8 @@ void combinations(xl::Worksheet& need, const Roster& roster)
     combinationTable(need, u"組合せ必須"_s, u"組合せ必須数"_s, roster.namesByNumber, false);
     put(need.range(u"組合せ禁止数_grp"_s), num(lastFilledRow(need.range(u"組合せ禁止_grp"_s).block(), 1)));
     put(need.range(u"組合せ必須数_grp"_s), num(lastFilledRow(need.range(u"組合せ必須_grp"_s).block(), 1)));
-    const int bans = int(xl::cellNumber(need.range(u"組合せ禁止数"_s).value())
-                         + xl::cellNumber(need.range(u"組合せ禁止数_grp"_s).value()));
+    const int bans = xl::cellInt(need.range(u"組合せ禁止数"_s).value(), 0, need.range(u"組合せ禁止"_s).block().rows())
+        + xl::cellInt(need.range(u"組合せ禁止数_grp"_s).value(), 0, need.range(u"組合せ禁止_grp"_s).block().rows());
     const bool over = bans > kBanRecordLimit;
     put(need.range(u"S21"_s), over ? u"組合せ禁止と職制の組合せ禁止が合わせて %1 件あります。16 件までにしてください"_s.arg(bans)
                                    : u"勤務名（* はすべて）、人数、職員の番号を入力。職制の禁止と合わせて 16 件まで"_s);

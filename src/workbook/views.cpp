@@ -308,7 +308,7 @@ void putValue(xl::Worksheet& ws, const QString& name, double v)
 
 int page(xl::Worksheet& ws, const QString& indexName, int offset, int last)
 {
-    return std::clamp(int(xl::cellNumber(ws.range(indexName).value())) + offset, 1, std::max(last, 1));
+    return std::clamp(xl::cellInt(ws.range(indexName).value(), 0, std::max(last, 1)) + offset, 1, std::max(last, 1));
 }
 
 // ---- シフト別: one shift type, a row per day with the staff on it -------------------------------

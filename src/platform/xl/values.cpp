@@ -323,6 +323,14 @@ double cellNumber(const QVariant& value)
     }
 }
 
+int cellInt(const QVariant& value, int lo, int hi)
+{
+    const double v = std::trunc(cellNumber(value));
+    if (!(v >= lo))
+        return lo;
+    return v > hi ? hi : int(v);
+}
+
 }  // namespace xl
 
 QString XlText(const QVariant& value)

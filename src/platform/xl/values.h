@@ -27,6 +27,9 @@ QVariant cellValue(const QVariant& value, bool keepText = false);
 // a date or time its serial (the time of day as the fraction), a text its leading number (Val).
 // Val of the cell's text instead reads a date as its year.
 double cellNumber(const QVariant& value);
+// cellNumber truncated to a whole number and held to lo..hi (NaN gives lo): for a position or a
+// count the sheet reads back, where any value typed into the book must stay in range.
+int cellInt(const QVariant& value, int lo, int hi);
 
 }  // namespace xl
 

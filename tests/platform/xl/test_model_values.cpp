@@ -2,6 +2,7 @@
 #include "model_fixture.h"
 
 #include <QDate>
+#include <cmath>
 
 namespace {
 
@@ -94,6 +95,14 @@ TEST(Text, CellValueAsTheProgramsNumber)
     };
     for (const auto& c : cases)
         EXPECT_EQ(xl::cellNumber(c.value), c.number) << XlText(c.value).toStdString();
+
+    // A position read back from the book stays in its range whatever was typed there.
+    EXPECT_EQ(xl::cellInt(QVariant(7.9), 1, 50), 7);
+    EXPECT_EQ(xl::cellInt(QVariant(1e300), 1, 50), 50);
+    EXPECT_EQ(xl::cellInt(QVariant(-1e300), 1, 50), 1);
+    EXPECT_EQ(xl::cellInt(QVariant(std::nan("")), 1, 50), 1);
+    EXPECT_EQ(xl::cellInt(QStringLiteral("3e12"), 0, 31), 31);
+    EXPECT_EQ(xl::cellInt(QDate(2024, 2, 5), 0, 31), 31);
 }
 
 TEST(Text, TypedEntriesBecomeValues)
