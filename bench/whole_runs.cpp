@@ -30,7 +30,8 @@ bool prepareHeadlessRuns(const QTemporaryDir& work)
     AppPath = stWorkPath = stDbPath = work.path();
     if (AddTableField() != 0)
         return false;
-    installConditionModelSteps();
+    static ConditionModelRoutines model;
+    installConditionModel(&model);
     installOptimiserSteps();
     ui::setMessageHandler([](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
     for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})

@@ -25,9 +25,11 @@ void installProgram()
 
 void installProgramSteps()
 {
+    // Keeps no state of its own: one serves every run of the process.
+    static ConditionModelRoutines model;
     xl::widgets::setProgramTitle(stAppTitle);
     xl::widgets::install();
-    installConditionModelSteps();
+    installConditionModel(&model);
     installOptimiserSteps();
     installOptimiserWindow();
     installBestShiftListWindow();

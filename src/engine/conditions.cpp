@@ -824,12 +824,18 @@ int 全条件読込(int quiet)
     return start;
 }
 
-void installConditionModelSteps()
+void ConditionModelRoutines::resetShiftFactors()
 {
-    conditionModelSteps.resetShiftFactors = [] {
-        for (int i = 1; i <= Type_Cnt && i <= 最適化比重.UBound(); ++i)
-            最適化比重(i) = 1.0f;
-    };
-    conditionModelSteps.readAllConditions = [](bool quiet) { return 全条件読込(quiet ? -1 : 0); };
-    conditionModelSteps.resizeToMaximum = [] { maximiseWorkArrays(); };
+    for (int i = 1; i <= Type_Cnt && i <= 最適化比重.UBound(); ++i)
+        最適化比重(i) = 1.0f;
+}
+
+int ConditionModelRoutines::readAllConditions(bool quiet)
+{
+    return 全条件読込(quiet ? -1 : 0);
+}
+
+void ConditionModelRoutines::resizeToMaximum()
+{
+    maximiseWorkArrays();
 }

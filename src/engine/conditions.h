@@ -1,6 +1,8 @@
 #pragma once
 // Reading the month's conditions from the workbook into the condition model: the base
 // information (counts, shift types, roster, groups, run switches) and the full read.
+#include "shell/myfunc_main.h"
+
 #include <QString>
 #include <functional>
 
@@ -24,5 +26,10 @@ void グループ読込();
 // as its number and description, titled "データエラー").
 int 全条件読込(int quiet);
 
-// Installs the model's steps into the weights reading (荷重読込 / 配列初期化).
-void installConditionModelSteps();
+// The condition model as the weights reading (荷重読込 / 配列初期化) uses it.
+class ConditionModelRoutines final : public ConditionModel {
+public:
+    void resetShiftFactors() override;
+    int readAllConditions(bool quiet) override;
+    void resizeToMaximum() override;
+};

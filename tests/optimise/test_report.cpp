@@ -98,7 +98,8 @@ TEST_F(AnalysisTest, ShowsTheSheetsTableCountedOnceAndWritesTheResultLog)
     QTemporaryDir work;
     stWorkPath = stDbPath = work.path();
     ASSERT_EQ(AddTableField(), 0);
-    installConditionModelSteps();
+    ConditionModelRoutines model;
+    installConditionModel(&model);
     ASSERT_TRUE(openSampleBook(sourceFile(kGeneral)).ok);
     int after = 0;
     optimiserWindowSteps.afterResultLog = [&] { ++after; };

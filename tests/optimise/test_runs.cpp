@@ -54,7 +54,7 @@ protected:
         DbBusyTimeoutMs = 0;
         stWorkPath = stDbPath = work.path();
         ASSERT_EQ(AddTableField(), 0);
-        installConditionModelSteps();
+        installConditionModel(&model);
         installOptimiserSteps();
         auto v = std::make_unique<View>();
         view = v.get();
@@ -124,6 +124,7 @@ protected:
     QTemporaryDir work;
     View* view = nullptr;
     int logShown = 0;
+    ConditionModelRoutines model;
 };
 
 TEST_F(Runs, EachMethodImprovesTheSheetsTableWithinTheRulesAndReports)

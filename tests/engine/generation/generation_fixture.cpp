@@ -31,7 +31,7 @@ void GenerationTest::open(const char* sample)
     xl::Workbook* book = nullptr;
     ASSERT_TRUE(openSampleBook(sourceFile(sample), &book).ok);
     giveWorkDayRoom(*book, 2);   // one attempt, without the optimiser's exchanges
-    installConditionModelSteps();
+    installConditionModel(&model);
     // A run that ends accepted reports; the report is the guide alone.
     optimiserSteps.荷重分散レポート作成 = [](const QString& guide) { return guide; };
     optimiserSteps.荷重パラメータ一覧 = [] { return QString(); };

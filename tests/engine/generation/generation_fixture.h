@@ -1,8 +1,9 @@
 #pragma once
 // A sample work folder ready for a generation attempt: its workbook open in the program's
-// application, the condition model's steps installed, a database of its own, no pacing waits and
+// application, the condition model installed, a database of its own, no pacing waits and
 // no optimiser but its report (tests put counting stand-ins into optimiserSteps where they need one).
 #include "common.h"
+#include "engine/conditions.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ public:
     void set(const QString& sheet, const QString& name, const QVariant& value, int row = 1, int column = 1);
 
     QTemporaryDir dir;
+    ConditionModelRoutines model;
 };
 
 }  // namespace genfx

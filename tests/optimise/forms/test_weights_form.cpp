@@ -37,7 +37,7 @@ protected:
         DbBusyTimeoutMs = 0;
         stWorkPath = stDbPath = dir.path();
         ASSERT_EQ(AddTableField(), 0);
-        installConditionModelSteps();
+        installConditionModel(&model);
         installOptimiserSteps();
         ASSERT_TRUE(openSampleBook(sourceFile(kGeneral)).ok);
         ASSERT_GE(全条件読込(-1), 0);
@@ -68,6 +68,7 @@ protected:
 
     QTemporaryDir dir;
     QPointer<frm最適化荷重設定> w;
+    ConditionModelRoutines model;
 };
 
 TEST_F(WeightsWindow, SettingsOnlyEditsRoundTripThroughTheDatabase)

@@ -21,7 +21,7 @@ protected:
         resetOptimiseState();
         AppPath = stWorkPath = stDbPath = dir.path();
         ASSERT_EQ(AddTableField(), 0);
-        installConditionModelSteps();
+        installConditionModel(&model);
         installOptimiserSteps();
         noDisplayWait = true;
         // Too few rest days without automatic retries: the run would try again, so the user stops it.
@@ -41,4 +41,5 @@ protected:
         resetOptimiseState();
     }
     QTemporaryDir dir;
+    ConditionModelRoutines model;
 };

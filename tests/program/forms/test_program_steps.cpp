@@ -1,6 +1,7 @@
 // The program's own start-up fills every step the lower layers leave to the higher ones: a step
 // it forgot would otherwise be skipped quietly in the running program while every test passed.
 #include "app/program.h"
+#include "engine/conditions.h"
 #include "engine/main_window_steps.h"
 #include "engine/optimiser_steps.h"
 #include "optimise/window_steps.h"
@@ -16,7 +17,6 @@ using Step = std::function<void()>;
 static_assert(sizeof(OptimiserSteps) == 11 * sizeof(Step));
 static_assert(sizeof(MainWindowSteps) == 4 * sizeof(Step));
 static_assert(sizeof(OptimiserWindowSteps) == 6 * sizeof(Step));
-static_assert(sizeof(ConditionModelSteps) == 3 * sizeof(Step));
 
 template <class F>
 void expectFilled(const std::function<F>& step, const char* name)
@@ -65,10 +65,7 @@ TEST_F(ProgramSteps, TheProgramsStartUpFillsEveryStep)
     expectFilled(w.mnuAdjDayOffCnt_Click, "mnuAdjDayOffCnt_Click");
     expectFilled(w.raiseMainWindow, "raiseMainWindow");
     expectFilled(w.giveMainWindowFocus, "giveMainWindowFocus");
-    const ConditionModelSteps& c = conditionModelSteps;
-    expectFilled(c.resetShiftFactors, "resetShiftFactors");
-    expectFilled(c.readAllConditions, "readAllConditions");
-    expectFilled(c.resizeToMaximum, "resizeToMaximum");
+    EXPECT_NE(dynamic_cast<ConditionModelRoutines*>(&conditionModel()), nullptr);
 }
 
 }  // namespace
