@@ -31,8 +31,9 @@ bool prepareHeadlessRuns(const QTemporaryDir& work)
     if (AddTableField() != 0)
         return false;
     static ConditionModelRoutines model;
+    static OptimiserRoutines routines;
     installConditionModel(&model);
-    installOptimiserSteps();
+    installOptimiser(&routines);
     ui::setMessageHandler([](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
     for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})
         ui::setDialogHandler(k, [](const ui::MessageRequest&) { return ui::Answer{0, {}}; });

@@ -25,12 +25,13 @@ void installProgram()
 
 void installProgramSteps()
 {
-    // Keeps no state of its own: one serves every run of the process.
+    // Neither keeps state of its own: one of each serves every run of the process.
     static ConditionModelRoutines model;
+    static OptimiserRoutines routines;
     xl::widgets::setProgramTitle(stAppTitle);
     xl::widgets::install();
     installConditionModel(&model);
-    installOptimiserSteps();
+    installOptimiser(&routines);
     installOptimiserWindow();
     installBestShiftListWindow();
     installGenerationWindows();

@@ -4,12 +4,12 @@
 #include "engine/candidate_choice.h"
 #include "engine/conditions.h"
 #include "engine/day_placement.h"
+#include "engine/engine_optimiser.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/kept_grid.h"
 #include "engine/main_window_steps.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "engine/run_window.h"
 #include "engine/rule_timing.h"
 #include "engine/rules.h"
@@ -36,5 +36,5 @@ void resetEngineState()
     RuleTiming::depth = 0;
     afterBasicInfoRead = nullptr;
     mainWindowSteps = {};
-    optimiserSteps = {};
+    installOptimiser(nullptr);
 }

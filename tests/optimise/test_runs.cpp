@@ -55,7 +55,7 @@ protected:
         stWorkPath = stDbPath = work.path();
         ASSERT_EQ(AddTableField(), 0);
         installConditionModel(&model);
-        installOptimiserSteps();
+        installOptimiser(&routines);
         auto v = std::make_unique<View>();
         view = v.get();
         optwin.setView(std::move(v));
@@ -125,6 +125,7 @@ protected:
     View* view = nullptr;
     int logShown = 0;
     ConditionModelRoutines model;
+    OptimiserRoutines routines;
 };
 
 TEST_F(Runs, EachMethodImprovesTheSheetsTableWithinTheRulesAndReports)

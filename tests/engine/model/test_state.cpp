@@ -4,22 +4,25 @@
 #include "engine/candidate_choice.h"
 #include "engine/conditions.h"
 #include "engine/day_placement.h"
+#include "engine/engine_optimiser.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/main_window_steps.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "engine/rule_timing.h"
 #include "engine/rules.h"
 #include "engine/run_window.h"
 #include "engine/state.h"
 #include "engine/time_limit.h"
+#include "no_optimiser.h"
 #include "shell/globals.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
 {
+    NoOptimiser noOptimiser;
     timeLimitExceeded = true;
     noDisplayWait = true;
     generationTiming.tries = 3;
@@ -27,7 +30,7 @@ TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
     dayPlacementLog = QStringLiteral("log");
     分析結果_Ans = 6;
     mainWindowSteps.leaveTopmost = [] {};
-    optimiserSteps.ランダム交換 = [](int, int) {};
+    installOptimiser(&noOptimiser);
     optwin.setMessage(QStringLiteral("running"));
     progwin.setMessage(QStringLiteral("failed day"));
     progwin.show();
@@ -47,7 +50,7 @@ TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
     EXPECT_TRUE(dayPlacementLog.isEmpty());
     EXPECT_EQ(分析結果_Ans, 0);
     EXPECT_FALSE(mainWindowSteps.leaveTopmost);
-    EXPECT_FALSE(optimiserSteps.ランダム交換);
+    EXPECT_THROW(optimiser(), std::logic_error);
     EXPECT_FALSE(optwin.state().loaded);
     EXPECT_FALSE(progwin.state().loaded);
     EXPECT_FALSE(progwin.state().visible);

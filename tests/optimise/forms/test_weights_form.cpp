@@ -38,7 +38,7 @@ protected:
         stWorkPath = stDbPath = dir.path();
         ASSERT_EQ(AddTableField(), 0);
         installConditionModel(&model);
-        installOptimiserSteps();
+        installOptimiser(&routines);
         ASSERT_TRUE(openSampleBook(sourceFile(kGeneral)).ok);
         ASSERT_GE(全条件読込(-1), 0);
         ui::resetMessages();
@@ -69,6 +69,7 @@ protected:
     QTemporaryDir dir;
     QPointer<frm最適化荷重設定> w;
     ConditionModelRoutines model;
+    OptimiserRoutines routines;
 };
 
 TEST_F(WeightsWindow, SettingsOnlyEditsRoundTripThroughTheDatabase)

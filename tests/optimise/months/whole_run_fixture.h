@@ -3,7 +3,6 @@
 // wants no log and no further windows would.
 #include "common.h"
 #include "engine/generation.h"
-#include "engine/optimiser_steps.h"
 #include "optimise/install.h"
 #include "optimise/state.h"
 #include "shell/globals.h"
@@ -22,7 +21,7 @@ protected:
         AppPath = stWorkPath = stDbPath = dir.path();
         ASSERT_EQ(AddTableField(), 0);
         installConditionModel(&model);
-        installOptimiserSteps();
+        installOptimiser(&routines);
         noDisplayWait = true;
         // Too few rest days without automatic retries: the run would try again, so the user stops it.
         ui::setMessageHandler([](const ui::MessageRequest& r) {
@@ -42,4 +41,5 @@ protected:
     }
     QTemporaryDir dir;
     ConditionModelRoutines model;
+    OptimiserRoutines routines;
 };

@@ -3,7 +3,7 @@
 #include "app/program.h"
 #include "engine/conditions.h"
 #include "engine/main_window_steps.h"
-#include "engine/optimiser_steps.h"
+#include "optimise/install.h"
 #include "optimise/window_steps.h"
 #include "program_fixture.h"
 #include "shell/myfunc_main.h"
@@ -14,7 +14,6 @@ namespace {
 
 using Step = std::function<void()>;
 // A step added to a table is listed below too, or this stops compiling.
-static_assert(sizeof(OptimiserSteps) == 11 * sizeof(Step));
 static_assert(sizeof(MainWindowSteps) == 4 * sizeof(Step));
 static_assert(sizeof(OptimiserWindowSteps) == 6 * sizeof(Step));
 
@@ -41,18 +40,7 @@ TEST_F(ProgramSteps, TheProgramsStartUpFillsEveryStep)
     // The main window fills its own steps when it is made.
     window_ = std::make_unique<frm勤務管理>();
 
-    const OptimiserSteps& o = optimiserSteps;
-    expectFilled(o.全分散計算, "全分散計算");
-    expectFilled(o.ランダム交換, "ランダム交換");
-    expectFilled(o.休み数均等化, "休み数均等化");
-    expectFilled(o.最適化実行, "最適化実行");
-    expectFilled(o.ランダム入替処理, "ランダム入替処理");
-    expectFilled(o.clearBestShifts, "clearBestShifts");
-    expectFilled(o.ベストシフト追加, "ベストシフト追加");
-    expectFilled(o.ベストシフト復元, "ベストシフト復元");
-    expectFilled(o.荷重分散レポート作成, "荷重分散レポート作成");
-    expectFilled(o.荷重パラメータ一覧, "荷重パラメータ一覧");
-    expectFilled(o.単勤単休数, "単勤単休数");
+    EXPECT_NE(dynamic_cast<OptimiserRoutines*>(&optimiser()), nullptr);
     const MainWindowSteps& m = mainWindowSteps;
     expectFilled(m.setCaption, "setCaption");
     expectFilled(m.setBestShiftRestorable, "setBestShiftRestorable");
