@@ -2,6 +2,7 @@
 
 #include "engine/conditions.h"
 #include "optimise/install.h"
+#include "optimise/optimiser_windows.h"
 #include "platform/ui/prompt.h"
 #include "sample_book.h"
 #include "shell/globals.h"
@@ -33,7 +34,9 @@ bool prepareHeadlessRuns(const QTemporaryDir& work)
     static ConditionModelRoutines model;
     static OptimiserRoutines routines;
     installConditionModel(&model);
+    static HeadlessOptimiserWindows noOptimiserWindows;
     installOptimiser(&routines);
+    installOptimiserWindows(&noOptimiserWindows);
     ui::setMessageHandler([](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
     for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})
         ui::setDialogHandler(k, [](const ui::MessageRequest&) { return ui::Answer{0, {}}; });

@@ -5,7 +5,6 @@
 #include "optimise/forms/assignability_form.h"
 #include "optimise/forms/exchange_list_form.h"
 #include "optimise/forms/readjust_form.h"
-#include "optimise/window_steps.h"
 #include "platform/ui/widgets/screen.h"
 #include "platform/ui/widgets/window_work.h"
 #include "shell/forms/form_helpers.h"
@@ -74,18 +73,15 @@ frm勤務管理::frm勤務管理(QWidget* parent) : QMainWindow(parent)
     };
     setRunEndedHook(closeWhenFree);
     ui::setHandlersEndedHook(closeWhenFree);
+    installOptimiserWindows(this);
 }
 
 frm勤務管理::~frm勤務管理()
 {
+    installOptimiserWindows(nullptr);
     afterBasicInfoRead = nullptr;
     setRunEndedHook(nullptr);
     ui::setHandlersEndedHook(nullptr);
-    optimiserWindowSteps.enableRestoreMenu = nullptr;
-    optimiserWindowSteps.afterResultLog = nullptr;
-    optimiserWindowSteps.mnuAdjDayOffCnt_Click = nullptr;
-    optimiserWindowSteps.raiseMainWindow = nullptr;
-    optimiserWindowSteps.giveMainWindowFocus = nullptr;
 }
 
 QAction* frm勤務管理::item(QMenu* menu, const QString& caption, std::function<void()> handler)

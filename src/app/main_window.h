@@ -2,6 +2,10 @@
 // The main window: a small tool window beside the workbook window with the program's buttons,
 // menus and caption. Start-up runs in Form_Initialize, the full shut-down in cmd閉じる_Click and
 // the close box's in Form_QueryUnload. Every handler runs through the guarded-handler trap.
+// While it exists it is the windows the optimiser calls: it installs itself when it is made and
+// uninstalls itself when it goes.
+#include "optimise/optimiser_windows.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -21,7 +25,7 @@ inline std::function<void()> startConditionsCheckLoad;
 
 // No Q_OBJECT: the meta-object compiler cannot read the class's name, and the window needs no
 // signals of its own.
-class frm勤務管理 : public QMainWindow {
+class frm勤務管理 : public QMainWindow, public OptimiserWindows {
 public:
     explicit frm勤務管理(QWidget* parent = nullptr);
     ~frm勤務管理() override;
@@ -60,7 +64,7 @@ public:
     // For every run of rest days over the limit: one exchange of its first day that the rules
     // allow; then the roster sheet is refreshed.
     void AdjDayOffCnt();
-    void mnuAdjDayOffCnt_Click();
+    void mnuAdjDayOffCnt_Click() override;
     void mnuAdjOffOver_Click();
     void onDispersionAnalysisChosen();
     // The weight settings window, for editing only or (index 0..2) to start that optimiser method
@@ -78,6 +82,13 @@ public:
     void xlAppActivate();
     // Ticks the switch menus from Sw_バックグラウンド動作, Sw_ベストシフト作成 and Sw_確保優先.
     void showSwitchMenus();
+
+    // What the optimiser asks of the windows, besides mnuAdjDayOffCnt_Click.
+    void showBestShiftList() override;
+    void enableRestoreMenu() override;
+    void afterResultLog() override;
+    void raiseMainWindow() override;
+    void giveMainWindowFocus() override;
 
     // "★ ベストシフト (kept + 1)th[ ok=n][ ?=n] 残m"
     static QString BestShiftCaption(long kept, long ok, long doubtful, long remainingMinutes);
@@ -160,7 +171,7 @@ private:
     void buildOptionMenu();
     void buildDebugMenu();
     void disableUnavailable();
-    // What the optimiser's windows and reports ask of this window.
+    // What the generation asks of this window.
     void installWindowSteps();
     void fitSize();
     QAction* item(QMenu* menu, const QString& caption, std::function<void()> handler = {});

@@ -3,7 +3,6 @@
 #include "engine/conditions.h"
 #include "app/generation_windows.h"
 #include "app/state.h"
-#include "optimise/forms/best_shift_list_form.h"
 #include "optimise/forms/optimiser_window_form.h"
 #include "optimise/install.h"
 #include "platform/xl/widgets/sheet_window.h"
@@ -33,7 +32,6 @@ void installProgramSteps()
     installConditionModel(&model);
     installOptimiser(&routines);
     installOptimiserWindow();
-    installBestShiftListWindow();
     installGenerationWindows();
 }
 

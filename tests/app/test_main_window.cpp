@@ -4,7 +4,7 @@
 #include "engine/forms/start_conditions_form.h"
 #include "optimise/forms/weights_form.h"
 #include "optimise/install.h"
-#include "optimise/window_steps.h"
+#include "optimise/optimiser_windows.h"
 #include "platform/db/db.h"
 #include "platform/os/clock.h"
 #include "platform/os/process.h"
@@ -422,7 +422,7 @@ TEST_F(ProgramTest, SwitchMenusAndTheRestRunReport)
     // What the optimiser's reports and store ask of the window.
     EXPECT_FALSE(window_->mnu実行結果ログ表示->isEnabled());
     ResultLog書込(QStringLiteral("結果"), true);
-    optimiserWindowSteps.afterResultLog();
+    optimiserWindows().afterResultLog();
     EXPECT_TRUE(window_->mnu実行結果ログ表示->isEnabled());
     ui::setNextAnswer(ui::vbOK);
     window_->mnuRestoreBestTimeTable->trigger();

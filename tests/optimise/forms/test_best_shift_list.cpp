@@ -6,7 +6,7 @@
 #include "optimise/best_shift.h"
 #include "optimise/forms/best_shift_list_form.h"
 #include "optimise/state.h"
-#include "optimise/window_steps.h"
+#include "optimise/optimiser_windows.h"
 #include "shell/lifecycle.h"
 #include "workbook/template.h"
 
@@ -22,6 +22,14 @@ namespace {
 
 const QString kAbbrev = QStringLiteral("日夜");
 
+// The main window as the list uses it: the list's label runs its consecutive-rest report,
+// counted.
+struct CountingMainWindow : HeadlessOptimiserWindows {
+    int restAdjusted = 0;
+    void mnuAdjDayOffCnt_Click() override { ++restAdjusted; }
+    void showBestShiftList() override { openBestShiftList(); }
+};
+
 class BestShiftListTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,13 +38,12 @@ protected:
         AppPath = QDir::homePath();  // the boot log goes to the test's own folder
         xlBook = &workbook::createTemplate(XlApp());
         stBookName = xlBook->name();
+        installOptimiserWindows(&mainWindow);
         makeModel();
         keepTables();
         // The post-processing begins with the main window's rest-run adjustment.
         mainWindowSteps.adjustRestRuns = [this] { ++postProcessed; };
-        optimiserWindowSteps.mnuAdjDayOffCnt_Click = [this] { ++restAdjusted; };
-        installBestShiftListWindow();
-        optimiserWindowSteps.showBestShiftList();
+        openBestShiftList();
         w = loadedBestShiftList();
         ASSERT_NE(w, nullptr);
     }
@@ -113,7 +120,7 @@ protected:
     frmベストシフトリスト* w = nullptr;
     std::vector<vb::TwoDimArray<int>> tables;
     int postProcessed = 0;
-    int restAdjusted = 0;
+    CountingMainWindow mainWindow;
 };
 
 TEST_F(BestShiftListTest, OpensOnTheBestRowWithItsTableOnTheSheetAndNeedsASelectionToRestore)
@@ -152,7 +159,7 @@ TEST_F(BestShiftListTest, SortingTogglesOnTheSameColumnAndRestoresTheShownNo)
     // The rest-run label runs the main window's adjustment; the work-run label does nothing.
     w->alert_Click(2);
     w->alert_Click(3);
-    EXPECT_EQ(restAdjusted, 1);
+    EXPECT_EQ(mainWindow.restAdjusted, 1);
     EXPECT_TRUE(w->alert[2]->isEnabled());
     EXPECT_TRUE(ui::shownMessages().empty());
 
@@ -202,7 +209,7 @@ TEST_F(BestShiftListTest, RestoreAndLabelsDuringARunAreRefusedAndLeaveTheRunsTab
                 EXPECT_EQ(Time_Table(m, d), runs(m, d)) << m << "," << d;
         EXPECT_EQ(sheet(), before);
         EXPECT_EQ(postProcessed, processed);
-        EXPECT_EQ(restAdjusted, 0);
+        EXPECT_EQ(mainWindow.restAdjusted, 0);
         EXPECT_EQ(w->alert.size(), 4u);
     }
     // Once the run has ended, the same press restores.

@@ -4,6 +4,7 @@
 #include "common.h"
 #include "optimise/forms/weights_form.h"
 #include "optimise/install.h"
+#include "optimise/optimiser_windows.h"
 #include "optimise/state.h"
 #include "shell/lifecycle.h"
 #include "shell/rs_dbsub.h"
@@ -39,6 +40,7 @@ protected:
         ASSERT_EQ(AddTableField(), 0);
         installConditionModel(&model);
         installOptimiser(&routines);
+        installOptimiserWindows(&optimiserView);
         ASSERT_TRUE(openSampleBook(sourceFile(kGeneral)).ok);
         ASSERT_GE(全条件読込(-1), 0);
         ui::resetMessages();
@@ -70,6 +72,7 @@ protected:
     QPointer<frm最適化荷重設定> w;
     ConditionModelRoutines model;
     OptimiserRoutines routines;
+    HeadlessOptimiserWindows optimiserView;
 };
 
 TEST_F(WeightsWindow, SettingsOnlyEditsRoundTripThroughTheDatabase)

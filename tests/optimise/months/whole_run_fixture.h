@@ -4,6 +4,7 @@
 #include "common.h"
 #include "engine/generation.h"
 #include "optimise/install.h"
+#include "optimise/optimiser_windows.h"
 #include "optimise/state.h"
 #include "shell/globals.h"
 #include "shell/rs_dbsub.h"
@@ -22,6 +23,7 @@ protected:
         ASSERT_EQ(AddTableField(), 0);
         installConditionModel(&model);
         installOptimiser(&routines);
+        installOptimiserWindows(&optimiserView);
         noDisplayWait = true;
         // Too few rest days without automatic retries: the run would try again, so the user stops it.
         ui::setMessageHandler([](const ui::MessageRequest& r) {
@@ -42,4 +44,5 @@ protected:
     QTemporaryDir dir;
     ConditionModelRoutines model;
     OptimiserRoutines routines;
+    HeadlessOptimiserWindows optimiserView;
 };

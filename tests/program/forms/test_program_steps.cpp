@@ -4,7 +4,7 @@
 #include "engine/conditions.h"
 #include "engine/main_window_steps.h"
 #include "optimise/install.h"
-#include "optimise/window_steps.h"
+#include "optimise/optimiser_windows.h"
 #include "program_fixture.h"
 #include "shell/myfunc_main.h"
 
@@ -15,7 +15,6 @@ namespace {
 using Step = std::function<void()>;
 // A step added to a table is listed below too, or this stops compiling.
 static_assert(sizeof(MainWindowSteps) == 4 * sizeof(Step));
-static_assert(sizeof(OptimiserWindowSteps) == 6 * sizeof(Step));
 
 template <class F>
 void expectFilled(const std::function<F>& step, const char* name)
@@ -46,13 +45,7 @@ TEST_F(ProgramSteps, TheProgramsStartUpFillsEveryStep)
     expectFilled(m.setBestShiftRestorable, "setBestShiftRestorable");
     expectFilled(m.adjustRestRuns, "adjustRestRuns");
     expectFilled(m.leaveTopmost, "leaveTopmost");
-    const OptimiserWindowSteps& w = optimiserWindowSteps;
-    expectFilled(w.showBestShiftList, "showBestShiftList");
-    expectFilled(w.enableRestoreMenu, "enableRestoreMenu");
-    expectFilled(w.afterResultLog, "afterResultLog");
-    expectFilled(w.mnuAdjDayOffCnt_Click, "mnuAdjDayOffCnt_Click");
-    expectFilled(w.raiseMainWindow, "raiseMainWindow");
-    expectFilled(w.giveMainWindowFocus, "giveMainWindowFocus");
+    EXPECT_EQ(&optimiserWindows(), static_cast<OptimiserWindows*>(window_.get()));
     EXPECT_NE(dynamic_cast<ConditionModelRoutines*>(&conditionModel()), nullptr);
 }
 
