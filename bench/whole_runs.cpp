@@ -1,6 +1,7 @@
 #include "whole_runs.h"
 
 #include "engine/conditions.h"
+#include "engine/engine_windows.h"
 #include "optimise/install.h"
 #include "optimise/optimiser_windows.h"
 #include "platform/ui/prompt.h"
@@ -33,9 +34,11 @@ bool prepareHeadlessRuns(const QTemporaryDir& work)
         return false;
     static ConditionModelRoutines model;
     static OptimiserRoutines routines;
-    installConditionModel(&model);
+    static HeadlessEngineWindows noEngineWindows;
     static HeadlessOptimiserWindows noOptimiserWindows;
+    installConditionModel(&model);
     installOptimiser(&routines);
+    installEngineWindows(&noEngineWindows);
     installOptimiserWindows(&noOptimiserWindows);
     ui::setMessageHandler([](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
     for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})

@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include "engine/conditions.h"
 #include "engine/model.h"
 #include "optimise/forms/assignability_form.h"
 #include "optimise/forms/exchange_list_form.h"
@@ -52,7 +51,8 @@ QPushButton* pictureButton(const QIcon& icon, const QString& tip)
 
 }  // namespace
 
-frm勤務管理::frm勤務管理(QWidget* parent) : QMainWindow(parent)
+frm勤務管理::frm勤務管理(std::function<void()> startConditionsCheckLoad, QWidget* parent)
+    : QMainWindow(parent), startConditionsCheckLoad_(std::move(startConditionsCheckLoad))
 {
     buildButtons();
     buildMenus();
@@ -60,8 +60,6 @@ frm勤務管理::frm勤務管理(QWidget* parent) : QMainWindow(parent)
     fitSize();
     Timer_Caption.setInterval(1000);
     OnTimeout(&Timer_Caption, this, [this] { Timer_Caption_Timer(); });
-    afterBasicInfoRead = [this] { showSwitchMenus(); };
-    installWindowSteps();
     // A close that came during a run or another command happens once that has ended.
     const auto closeWhenFree = [this] {
         if (pendingClose_ != Close::None)
@@ -73,13 +71,14 @@ frm勤務管理::frm勤務管理(QWidget* parent) : QMainWindow(parent)
     };
     setRunEndedHook(closeWhenFree);
     ui::setHandlersEndedHook(closeWhenFree);
+    installEngineWindows(this);
     installOptimiserWindows(this);
 }
 
 frm勤務管理::~frm勤務管理()
 {
+    installEngineWindows(nullptr);
     installOptimiserWindows(nullptr);
-    afterBasicInfoRead = nullptr;
     setRunEndedHook(nullptr);
     ui::setHandlersEndedHook(nullptr);
 }
@@ -297,7 +296,6 @@ void frm勤務管理::disableUnavailable()
     // Entries that have nothing to show in this program: shown, but not to be pressed.
     for (QAction* a : {mnu実行結果注意ログ表示, mnu設定条件値ログ表示})
         a->setEnabled(false);
-    cmd勤務表作成->setEnabled(bool(startConditionsCheckLoad));
     // Enabled by the reports that write the result log.
     mnu実行結果ログ表示->setEnabled(false);
 }

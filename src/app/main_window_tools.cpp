@@ -1,9 +1,9 @@
 // The main window's tools over the finished table: the consecutive-rest check and adjustment, the
 // rest-count balancing, the analysis, the best-shift restore and the memory dump; and what the
-// generation and the optimiser ask of the main window.
+// engine and the optimiser ask of the main window as their windows.
 #include "engine/conditions.h"
 #include "engine/day_off.h"
-#include "engine/main_window_steps.h"
+#include "engine/forms/analysis_form.h"
 #include "engine/model.h"
 #include "engine/postprocess.h"
 #include "engine/sheet_refresh.h"
@@ -30,6 +30,36 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QScopeGuard>
+
+void frm勤務管理::setCaption(const QString& text)
+{
+    setWindowTitle(text.isEmpty() ? QStringLiteral("Ver.") + stVersion + QLatin1Char(' ') + stAppTitle : text);
+}
+
+void frm勤務管理::setBestShiftRestorable(bool on)
+{
+    mnuRestoreBestTimeTable->setEnabled(on);
+}
+
+void frm勤務管理::adjustRestRuns()
+{
+    AdjDayOffCnt();
+}
+
+void frm勤務管理::leaveTopmost()
+{
+    FormNoTopMost(this);
+}
+
+int frm勤務管理::analysisDialog(const AnalysisFigures& figures, const AnalysisVerdict& verdict)
+{
+    return showAnalysisDialog(figures, verdict);
+}
+
+void frm勤務管理::afterBasicInfoRead()
+{
+    showSwitchMenus();
+}
 
 void frm勤務管理::showBestShiftList()
 {
@@ -58,16 +88,6 @@ void frm勤務管理::giveMainWindowFocus()
 {
     activateWindow();
     SetFocusCursor(this, false);
-}
-
-void frm勤務管理::installWindowSteps()
-{
-    mainWindowSteps.setCaption = [this](const QString& text) {
-        setWindowTitle(text.isEmpty() ? QStringLiteral("Ver.") + stVersion + QLatin1Char(' ') + stAppTitle : text);
-    };
-    mainWindowSteps.setBestShiftRestorable = [this](bool on) { mnuRestoreBestTimeTable->setEnabled(on); };
-    mainWindowSteps.adjustRestRuns = [this] { AdjDayOffCnt(); };
-    mainWindowSteps.leaveTopmost = [this] { FormNoTopMost(this); };
 }
 
 void frm勤務管理::mnuChkDayOffCnt_Click()

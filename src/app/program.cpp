@@ -1,7 +1,7 @@
 #include "app/program.h"
 
 #include "engine/conditions.h"
-#include "app/generation_windows.h"
+#include "engine/forms/progress_form.h"
 #include "app/state.h"
 #include "optimise/forms/optimiser_window_form.h"
 #include "optimise/install.h"
@@ -19,10 +19,10 @@
 void installProgram()
 {
     installShellWindows();
-    installProgramSteps();
+    installProgramServices();
 }
 
-void installProgramSteps()
+void installProgramServices()
 {
     // Neither keeps state of its own: one of each serves every run of the process.
     static ConditionModelRoutines model;
@@ -32,7 +32,7 @@ void installProgramSteps()
     installConditionModel(&model);
     installOptimiser(&routines);
     installOptimiserWindow();
-    installGenerationWindows();
+    installProgressWindow();
 }
 
 int runProgram(const QString& programFolder)

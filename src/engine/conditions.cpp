@@ -2,6 +2,7 @@
 
 #include "engine/cells.h"
 #include "engine/convert.h"
+#include "engine/engine_windows.h"
 #include "engine/model.h"
 #include "engine/rules.h"
 #include "engine/totals.h"
@@ -150,8 +151,7 @@ void readBasicInfoBody()
     } catch (const std::exception&) {
         Sw_確保優先 = 2;
     }
-    if (afterBasicInfoRead)
-        afterBasicInfoRead();
+    engineWindows().afterBasicInfoRead();
     BootLog(QStringLiteral("mnu単勤単休最少化(Sw_確保優先).Checked = True"));
     基本情報読込済 = true;
 }

@@ -4,17 +4,12 @@
 #include "shell/myfunc_main.h"
 
 #include <QString>
-#include <functional>
-
-// Called at the end of 基本情報読込 so that the main window can tick its switch menus
-// (バックグラウンド動作, ベストシフト作成, mnu単勤単休最少化(Sw_確保優先)); the reader itself
-// touches no window.
-inline std::function<void()> afterBasicInfoRead;
 
 // Counts, tables sized, shift types, roster, groups, the run switches of sheet main. True when
 // read; false after a message box ("データエラー" for a missing sheet or range or a cell that
 // cannot be read, "入力エラー" for a count that is no number or beyond the model's limits, or a
-// shift type without its name or abbreviation), with the model left partly filled.
+// shift type without its name or abbreviation), with the model left partly filled. The installed
+// windows are told once the run switches are read (EngineWindows::afterBasicInfoRead).
 bool 基本情報読込();
 void 勤務種別表読込();
 // "" when the roster is sound, else the text of the first error.

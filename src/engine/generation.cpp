@@ -5,8 +5,8 @@
 #include "engine/convert.h"
 #include "engine/day_placement.h"
 #include "engine/engine_optimiser.h"
+#include "engine/engine_windows.h"
 #include "engine/fixed_layer.h"
-#include "engine/main_window_steps.h"
 #include "engine/model.h"
 #include "engine/run_window.h"
 #include "engine/shift_load.h"
@@ -241,8 +241,7 @@ AttemptResult シフト作成(bool analyse)
             Sw_中止 = true;
             return AttemptResult::中止;
         }
-        if (mainWindowSteps.leaveTopmost)
-            mainWindowSteps.leaveTopmost();
+        engineWindows().leaveTopmost();
         showProgressWindow();
     }
     MemLog(QStringLiteral("開始"), true);

@@ -2,9 +2,9 @@
 
 #include "engine/analysis.h"
 #include "engine/engine_optimiser.h"
+#include "engine/engine_windows.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation.h"
-#include "engine/main_window_steps.h"
 #include "engine/model.h"
 #include "engine/postprocess.h"
 #include "engine/shift_load.h"
@@ -22,6 +22,7 @@
 #include "shell/status.h"
 
 #include <QTimer>
+#include <stdexcept>
 
 namespace {
 
@@ -40,14 +41,12 @@ void accept()
 
 void caption(const QString& text)
 {
-    if (mainWindowSteps.setCaption)
-        mainWindowSteps.setCaption(text);
+    engineWindows().setCaption(text);
 }
 
 void restoreMenu(bool enabled)
 {
-    if (mainWindowSteps.setBestShiftRestorable)
-        mainWindowSteps.setBestShiftRestorable(enabled);
+    engineWindows().setBestShiftRestorable(enabled);
 }
 
 // The countdown notice (none in background mode); true when the user stopped the run.
@@ -72,9 +71,14 @@ public:
     {
         limit_.stop();
         ProgressClose();
-        if (Sw_ベストシフト作成)
-            restoreMenu(true);
-        caption(QString());
+        // Nothing may leave a destructor: windows that were never installed have failed the run
+        // already, and that error is on its way up.
+        try {
+            if (Sw_ベストシフト作成)
+                restoreMenu(true);
+            caption(QString());
+        } catch (const std::logic_error&) {
+        }
     }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;

@@ -2,7 +2,7 @@
 
 #include "engine/generation.h"
 #include "engine/engine_optimiser.h"
-#include "engine/main_window_steps.h"
+#include "engine/engine_windows.h"
 #include "engine/model.h"
 #include "engine/run_window.h"
 #include "engine/sheet_refresh.h"
@@ -55,8 +55,7 @@ void finalBanner(const QString& text)
 void 作成後処理(const QString& text)
 {
     xlAppSetting(false, false, false);
-    if (mainWindowSteps.adjustRestRuns)
-        mainWindowSteps.adjustRestRuns();
+    engineWindows().adjustRestRuns();
     DspSplash(QStringLiteral("最終処理中"));
     xlAppSetting(false, false, false);
     xlRunRetry(nullptr, stBookName + QStringLiteral("!勤務色置換"));

@@ -3,6 +3,7 @@
 // member's target = the day count, no limits), the samples loaded with their workbook, and table
 // snapshots; no windows.
 #include "common.h"
+#include "engine/engine_windows.h"
 #include "optimise/optimiser_windows.h"
 #include "small_model.h"
 #include "validator/validator.h"
@@ -27,6 +28,7 @@ protected:
     bool loadSample(const char* relativeFile, unsigned seed);
     bool load(const char* relativeFile) { return loadSampleModel(relativeFile); }
 
+    HeadlessEngineWindows engineView;
     HeadlessOptimiserWindows optimiserView;
 };
 

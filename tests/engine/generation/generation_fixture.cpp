@@ -12,6 +12,7 @@ void GenerationTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     resetEngineState();
+    installEngineWindows(&windows);
     installOptimiser(&noOptimiser);
     installConditionModel(&model);
     noDisplayWait = true;

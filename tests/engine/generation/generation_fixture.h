@@ -1,9 +1,10 @@
 #pragma once
 // A sample work folder ready for a generation attempt: its workbook open in the program's
-// application, the condition model installed, a database of its own, no pacing waits and no
-// optimiser but its report (tests install stand-ins of their own where they need one).
+// application, the condition model installed, a database of its own, no pacing waits, no windows
+// and no optimiser but its report (tests install stand-ins of their own where they need one).
 #include "common.h"
 #include "engine/conditions.h"
+#include "engine/engine_windows.h"
 #include "manual_clock.h"
 #include "no_optimiser.h"
 
@@ -26,6 +27,7 @@ public:
     void set(const QString& sheet, const QString& name, const QVariant& value, int row = 1, int column = 1);
 
     QTemporaryDir dir;
+    HeadlessEngineWindows windows;
     NoOptimiser noOptimiser;
     ConditionModelRoutines model;
 };

@@ -69,9 +69,9 @@ TEST_F(GenerationTest, RunsThatEndBeforeTheDays)
     EXPECT_EQ(shownTitles(), QStringList{u("条件データ不足")});
 }
 
-// What a run asks of the optimiser is never skipped: without one the run stops at the first call,
-// naming what was not installed.
-TEST_F(GenerationTest, ARunWithoutTheOptimiserStopsNamingIt)
+// What a run asks of the layers above is never skipped: without an optimiser or without windows
+// the run stops at the first call, naming what was not installed.
+TEST_F(GenerationTest, ARunWithoutTheOptimiserOrTheWindowsStopsNamingThem)
 {
     open(kGeneral);
     set(u("Main"), u("バックグラウンド動作"), true);
@@ -79,4 +79,9 @@ TEST_F(GenerationTest, ARunWithoutTheOptimiserStopsNamingIt)
     EXPECT_THAT([] { cmd開始_Click({7}); },
                 ThrowsMessage<std::logic_error>(StrEq("EngineOptimiser was not installed")));
     EXPECT_EQ(generationTiming.attempts, 1);
+
+    installOptimiser(&noOptimiser);
+    installEngineWindows(nullptr);
+    EXPECT_THAT([] { cmd開始_Click({7}); },
+                ThrowsMessage<std::logic_error>(StrEq("EngineWindows was not installed")));
 }

@@ -1,13 +1,12 @@
-// The engine's reset reaches the run's flags, counters and logs, the installed steps, the model
-// and the layers below.
+// The engine's reset reaches the run's flags, counters and logs, what the higher layers installed,
+// the model and the layers below.
 #include "engine/analysis.h"
 #include "engine/candidate_choice.h"
-#include "engine/conditions.h"
 #include "engine/day_placement.h"
 #include "engine/engine_optimiser.h"
+#include "engine/engine_windows.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation.h"
-#include "engine/main_window_steps.h"
 #include "engine/model.h"
 #include "engine/rule_timing.h"
 #include "engine/rules.h"
@@ -22,6 +21,7 @@
 
 TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
 {
+    HeadlessEngineWindows windows;
     NoOptimiser noOptimiser;
     timeLimitExceeded = true;
     noDisplayWait = true;
@@ -29,7 +29,7 @@ TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
     dayPlacementFailures.ReDim(3);
     dayPlacementLog = QStringLiteral("log");
     分析結果_Ans = 6;
-    mainWindowSteps.leaveTopmost = [] {};
+    installEngineWindows(&windows);
     installOptimiser(&noOptimiser);
     optwin.setMessage(QStringLiteral("running"));
     progwin.setMessage(QStringLiteral("failed day"));
@@ -38,7 +38,6 @@ TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
     weeklyWorkDaysRefusal = {2, 5};
     RuleTiming::enabled = true;
     RuleTiming::ns = 7;
-    afterBasicInfoRead = [] {};
     Member_Cnt = 4;
     Sw_中止 = true;
 
@@ -49,7 +48,7 @@ TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
     EXPECT_TRUE(dayPlacementFailures.isEmpty());
     EXPECT_TRUE(dayPlacementLog.isEmpty());
     EXPECT_EQ(分析結果_Ans, 0);
-    EXPECT_FALSE(mainWindowSteps.leaveTopmost);
+    EXPECT_THROW(engineWindows(), std::logic_error);
     EXPECT_THROW(optimiser(), std::logic_error);
     EXPECT_FALSE(optwin.state().loaded);
     EXPECT_FALSE(progwin.state().loaded);
@@ -59,7 +58,6 @@ TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
     EXPECT_EQ(weeklyWorkDaysRefusal.m, 0);
     EXPECT_FALSE(RuleTiming::enabled);
     EXPECT_EQ(RuleTiming::ns, 0);
-    EXPECT_FALSE(afterBasicInfoRead);
     EXPECT_EQ(Member_Cnt, 0);
     EXPECT_FALSE(Sw_中止);
 }

@@ -1,7 +1,7 @@
 // The best-shift list window: opening on the best row with its table on the sheet, sorting by a
 // column, restoring the selected row with its problem labels, and the labels' actions.
 #include "common.h"
-#include "engine/main_window_steps.h"
+#include "engine/engine_windows.h"
 #include "engine/totals.h"
 #include "optimise/best_shift.h"
 #include "optimise/forms/best_shift_list_form.h"
@@ -22,10 +22,12 @@ namespace {
 
 const QString kAbbrev = QStringLiteral("日夜");
 
-// The main window as the list uses it: the list's label runs its consecutive-rest report,
-// counted.
-struct CountingMainWindow : HeadlessOptimiserWindows {
+// The main window as the list uses it: the post-processing begins with its rest-run adjustment,
+// the list's label runs its consecutive-rest report; both counted.
+struct CountingMainWindow : HeadlessEngineWindows, HeadlessOptimiserWindows {
+    int postProcessed = 0;
     int restAdjusted = 0;
+    void adjustRestRuns() override { ++postProcessed; }
     void mnuAdjDayOffCnt_Click() override { ++restAdjusted; }
     void showBestShiftList() override { openBestShiftList(); }
 };
@@ -38,11 +40,10 @@ protected:
         AppPath = QDir::homePath();  // the boot log goes to the test's own folder
         xlBook = &workbook::createTemplate(XlApp());
         stBookName = xlBook->name();
+        installEngineWindows(&mainWindow);
         installOptimiserWindows(&mainWindow);
         makeModel();
         keepTables();
-        // The post-processing begins with the main window's rest-run adjustment.
-        mainWindowSteps.adjustRestRuns = [this] { ++postProcessed; };
         openBestShiftList();
         w = loadedBestShiftList();
         ASSERT_NE(w, nullptr);
@@ -119,7 +120,6 @@ protected:
 
     frmベストシフトリスト* w = nullptr;
     std::vector<vb::TwoDimArray<int>> tables;
-    int postProcessed = 0;
     CountingMainWindow mainWindow;
 };
 
@@ -128,14 +128,14 @@ TEST_F(BestShiftListTest, OpensOnTheBestRowWithItsTableOnTheSheetAndNeedsASelect
     ASSERT_EQ(w->lstBestShiftList->currentItem(), itemNo(u"2"_s));
     EXPECT_TRUE(w->lstBestShiftList->currentItem()->isSelected());
     EXPECT_EQ(w->lblStatus->text(), u"SelNo=2"_s);
-    EXPECT_EQ(postProcessed, 1);
+    EXPECT_EQ(mainWindow.postProcessed, 1);
     EXPECT_EQ(w->alert.size(), 1u);
     expectRestored(2);
 
     w->lstBestShiftList->clearSelection();
     EXPECT_FALSE(w->cmdRestore->isEnabled());
     w->cmdRestore_Click();
-    EXPECT_EQ(postProcessed, 1);
+    EXPECT_EQ(mainWindow.postProcessed, 1);
 }
 
 TEST_F(BestShiftListTest, SortingTogglesOnTheSameColumnAndRestoresTheShownNo)
@@ -187,7 +187,7 @@ TEST_F(BestShiftListTest, RestoreAndLabelsDuringARunAreRefusedAndLeaveTheRunsTab
     };
     const QStringList before = sheet();
     w->lstBestShiftList->setCurrentItem(itemNo(u"1"_s));
-    const int processed = postProcessed;
+    const int processed = mainWindow.postProcessed;
     {
         const RunScope running;
         // The run's own table, which no kept one matches.
@@ -208,7 +208,7 @@ TEST_F(BestShiftListTest, RestoreAndLabelsDuringARunAreRefusedAndLeaveTheRunsTab
             for (int d = 1; d <= 6; ++d)
                 EXPECT_EQ(Time_Table(m, d), runs(m, d)) << m << "," << d;
         EXPECT_EQ(sheet(), before);
-        EXPECT_EQ(postProcessed, processed);
+        EXPECT_EQ(mainWindow.postProcessed, processed);
         EXPECT_EQ(mainWindow.restAdjusted, 0);
         EXPECT_EQ(w->alert.size(), 4u);
     }
