@@ -1,5 +1,6 @@
 #include "bench_conditions.h"
 
+#include "engine/engine_windows.h"
 #include "sample_book.h"
 #include "shell/globals.h"
 #include "shell/excel_layer.h"
@@ -249,6 +250,8 @@ QByteArray benchConditionText()
 void openBenchConditions()
 {
     static xl::Workbook* book = nullptr;
+    static HeadlessEngineWindows windows;
+    installEngineWindows(&windows);
     if (book && xlBook == book)
         return;
     AppPath = QDir::tempPath();

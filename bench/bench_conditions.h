@@ -6,7 +6,8 @@
 #include <QByteArray>
 
 // The set opened into a fresh template (as a sample work folder would be): xlBook and the period
-// globals point at it afterwards. Opened again only when another book became current.
+// globals point at it afterwards, and the engine reads it without windows (HeadlessEngineWindows
+// installed). Opened again only when another book became current.
 void openBenchConditions();
 // The condition file's text (UTF-8 with a BOM, CR LF).
 QByteArray benchConditionText();

@@ -15,7 +15,7 @@
 #include "engine/generation.h"
 #include "engine/generation_driver.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
+#include "engine/engine_optimiser.h"
 #include "engine/rule_timing.h"
 #include "optimise/install.h"
 #include "platform/ui/prompt.h"
@@ -105,7 +105,7 @@ std::map<std::string, double> run(const QString& set, std::uint64_t seed, bool r
     f["attempts_per_s"] = total > 0 ? double(c.attempts) * 1000.0 / total : 0;
     f["first_accepted_ms"] = double(c.acceptedMs);
     f["tries_per_day"] = c.dayCount > 0 ? double(c.tries) / double(c.dayCount) : 0;
-    f["score"] = optimiserSteps.全分散計算();
+    f["score"] = optimiser().全分散計算();
     f["read_ms"] = ms(c.readNs);
     f["placement_ms"] = ms(c.placeNs);
     f["rule_checks_ms"] = ms(RuleTiming::ns);

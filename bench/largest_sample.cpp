@@ -1,5 +1,6 @@
 #include "largest_sample.h"
 
+#include "engine/engine_windows.h"
 #include "sample_book.h"
 #include "shell/globals.h"
 #include "shell/excel_layer.h"
@@ -11,6 +12,8 @@
 void openLargestSample()
 {
     static xl::Workbook* book = nullptr;
+    static HeadlessEngineWindows windows;
+    installEngineWindows(&windows);
     if (book && xlBook == book)
         return;
     AppPath = QDir::tempPath();

@@ -1,7 +1,9 @@
 #include "whole_runs.h"
 
 #include "engine/conditions.h"
+#include "engine/engine_windows.h"
 #include "optimise/install.h"
+#include "optimise/optimiser_windows.h"
 #include "platform/ui/prompt.h"
 #include "sample_book.h"
 #include "shell/globals.h"
@@ -30,8 +32,14 @@ bool prepareHeadlessRuns(const QTemporaryDir& work)
     AppPath = stWorkPath = stDbPath = work.path();
     if (AddTableField() != 0)
         return false;
-    installConditionModelSteps();
-    installOptimiserSteps();
+    static ConditionModelRoutines model;
+    static OptimiserRoutines routines;
+    static HeadlessEngineWindows noEngineWindows;
+    static HeadlessOptimiserWindows noOptimiserWindows;
+    installConditionModel(&model);
+    installOptimiser(&routines);
+    installEngineWindows(&noEngineWindows);
+    installOptimiserWindows(&noOptimiserWindows);
     ui::setMessageHandler([](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
     for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})
         ui::setDialogHandler(k, [](const ui::MessageRequest&) { return ui::Answer{0, {}}; });

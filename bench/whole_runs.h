@@ -9,6 +9,7 @@
 std::vector<QString> defaultRunSets();
 // "bench", a sample's folder name, or a condition file's name.
 QString runSetLabel(const QString& set);
-// Whole runs in work without windows: the database made, the steps installed, every dialog
+// Whole runs in work without windows: the database made, the condition model, the optimiser and
+// the headless windows installed, every dialog
 // answered as a user who wants no log would. False when the database cannot be made.
 bool prepareHeadlessRuns(const QTemporaryDir& work);

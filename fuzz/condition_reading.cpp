@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 
 #include "engine/conditions.h"
+#include "engine/engine_windows.h"
 #include "engine/model.h"
 #include "engine/start_conditions.h"
 #include "platform/ui/prompt.h"
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!condition_file::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), parsed).ok)
         return 0;
     const QString path = fuzz::inputFile(data, size, QStringLiteral("条件.csv"));
+    static HeadlessEngineWindows windows;
+    installEngineWindows(&windows);
     resetShellGlobals();
     AppPath = stWorkPath = stDbPath = fuzz::scratchFolder();
     resetXlGlobals();

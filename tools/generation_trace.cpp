@@ -13,7 +13,7 @@
 #include "engine/generation.h"
 #include "engine/generation_driver.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
+#include "engine/engine_optimiser.h"
 #include "optimise/install.h"
 #include "platform/os/clock.h"
 #include "platform/xl/book_data.h"
@@ -59,18 +59,30 @@ void fold()
 }
 
 // Every step that changes the table during an attempt leaves its trace in the digest.
-void traceSteps()
-{
-    OptimiserSteps& s = optimiserSteps;
-    auto shake = s.ランダム交換;
-    s.ランダム交換 = [shake](int last, int first) { shake(last, first); fold(); };
-    auto even = s.休み数均等化;
-    s.休み数均等化 = [even](bool refresh, int day) { const bool r = even(refresh, day); fold(); return r; };
-    auto optimise = s.最適化実行;
-    s.最適化実行 = [optimise](long passes, int days, float start) { optimise(passes, days, start); fold(); };
-    auto rounds = s.ランダム入替処理;
-    s.ランダム入替処理 = [rounds](int n) { rounds(n); fold(); };
-}
+class TracingOptimiser : public OptimiserRoutines {
+public:
+    void ランダム交換(int lastDay, int firstDay) override
+    {
+        OptimiserRoutines::ランダム交換(lastDay, firstDay);
+        fold();
+    }
+    bool 休み数均等化(bool refresh, int day) override
+    {
+        const bool r = OptimiserRoutines::休み数均等化(refresh, day);
+        fold();
+        return r;
+    }
+    void 最適化実行(long passLimit, int dayCount, float startScore) override
+    {
+        OptimiserRoutines::最適化実行(passLimit, dayCount, startScore);
+        fold();
+    }
+    void ランダム入替処理(int rounds) override
+    {
+        OptimiserRoutines::ランダム入替処理(rounds);
+        fold();
+    }
+};
 
 void openSet(const QString& set)
 {
@@ -125,7 +137,7 @@ void trace(const QString& set, const QString& label, int attempts, int seed)
     g_digest = 14695981039346656037ULL;
     g_steps = 0;
     cmd開始_Click({std::uint64_t(seed)});
-    const float score = optimiserSteps.全分散計算();
+    const float score = optimiser().全分散計算();
     std::uint32_t bits;
     std::memcpy(&bits, &score, sizeof bits);
     const GenerationTiming& c = generationTiming;
@@ -159,7 +171,8 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     if (!prepareHeadlessRuns(work))
         return 1;
-    traceSteps();
+    TracingOptimiser tracing;
+    installOptimiser(&tracing);
     AttemptClock clock;
     os::setClock(&clock);
     for (const QString& set : sets) {

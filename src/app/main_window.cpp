@@ -1,11 +1,9 @@
 #include "app/main_window.h"
 
-#include "engine/conditions.h"
 #include "engine/model.h"
 #include "optimise/forms/assignability_form.h"
 #include "optimise/forms/exchange_list_form.h"
 #include "optimise/forms/readjust_form.h"
-#include "optimise/window_steps.h"
 #include "platform/ui/widgets/screen.h"
 #include "platform/ui/widgets/window_work.h"
 #include "shell/forms/form_helpers.h"
@@ -53,7 +51,8 @@ QPushButton* pictureButton(const QIcon& icon, const QString& tip)
 
 }  // namespace
 
-frm勤務管理::frm勤務管理(QWidget* parent) : QMainWindow(parent)
+frm勤務管理::frm勤務管理(std::function<void()> startConditionsCheckLoad, QWidget* parent)
+    : QMainWindow(parent), startConditionsCheckLoad_(std::move(startConditionsCheckLoad))
 {
     buildButtons();
     buildMenus();
@@ -61,8 +60,6 @@ frm勤務管理::frm勤務管理(QWidget* parent) : QMainWindow(parent)
     fitSize();
     Timer_Caption.setInterval(1000);
     OnTimeout(&Timer_Caption, this, [this] { Timer_Caption_Timer(); });
-    afterBasicInfoRead = [this] { showSwitchMenus(); };
-    installWindowSteps();
     // A close that came during a run or another command happens once that has ended.
     const auto closeWhenFree = [this] {
         if (pendingClose_ != Close::None)
@@ -74,18 +71,16 @@ frm勤務管理::frm勤務管理(QWidget* parent) : QMainWindow(parent)
     };
     setRunEndedHook(closeWhenFree);
     ui::setHandlersEndedHook(closeWhenFree);
+    installEngineWindows(this);
+    installOptimiserWindows(this);
 }
 
 frm勤務管理::~frm勤務管理()
 {
-    afterBasicInfoRead = nullptr;
+    installEngineWindows(nullptr);
+    installOptimiserWindows(nullptr);
     setRunEndedHook(nullptr);
     ui::setHandlersEndedHook(nullptr);
-    optimiserWindowSteps.enableRestoreMenu = nullptr;
-    optimiserWindowSteps.afterResultLog = nullptr;
-    optimiserWindowSteps.mnuAdjDayOffCnt_Click = nullptr;
-    optimiserWindowSteps.raiseMainWindow = nullptr;
-    optimiserWindowSteps.giveMainWindowFocus = nullptr;
 }
 
 QAction* frm勤務管理::item(QMenu* menu, const QString& caption, std::function<void()> handler)
@@ -301,7 +296,6 @@ void frm勤務管理::disableUnavailable()
     // Entries that have nothing to show in this program: shown, but not to be pressed.
     for (QAction* a : {mnu実行結果注意ログ表示, mnu設定条件値ログ表示})
         a->setEnabled(false);
-    cmd勤務表作成->setEnabled(bool(startConditionsCheckLoad));
     // Enabled by the reports that write the result log.
     mnu実行結果ログ表示->setEnabled(false);
 }

@@ -2,6 +2,12 @@
 // The main window: a small tool window beside the workbook window with the program's buttons,
 // menus and caption. Start-up runs in Form_Initialize, the full shut-down in cmd閉じる_Click and
 // the close box's in Form_QueryUnload. Every handler runs through the guarded-handler trap.
+// While it exists it is the windows the engine and the optimiser call: it installs itself when
+// it is made and uninstalls itself when it goes.
+#include "engine/engine_windows.h"
+#include "engine/generation_driver.h"
+#include "optimise/optimiser_windows.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -15,15 +21,14 @@ class QMenu;
 class QPushButton;
 class frm開始条件設定;
 
-// Loading the generation driver runs a whole generation and unloads it again. The driver installs
-// it; until it has, シフト表作成 stays disabled.
-inline std::function<void()> startConditionsCheckLoad;
-
 // No Q_OBJECT: the meta-object compiler cannot read the class's name, and the window needs no
 // signals of its own.
-class frm勤務管理 : public QMainWindow {
+class frm勤務管理 : public QMainWindow, public EngineWindows, public OptimiserWindows {
 public:
-    explicit frm勤務管理(QWidget* parent = nullptr);
+    // startConditionsCheckLoad: what シフト表作成 runs, loading the generation driver, which runs
+    // a whole generation and unloads it again (tests give their own).
+    explicit frm勤務管理(std::function<void()> startConditionsCheckLoad = [] { cmd開始_Click(); },
+                         QWidget* parent = nullptr);
     ~frm勤務管理() override;
 
     // The whole start-up. False when the program is to end: a check ended it, or an error was
@@ -60,7 +65,7 @@ public:
     // For every run of rest days over the limit: one exchange of its first day that the rules
     // allow; then the roster sheet is refreshed.
     void AdjDayOffCnt();
-    void mnuAdjDayOffCnt_Click();
+    void mnuAdjDayOffCnt_Click() override;
     void mnuAdjOffOver_Click();
     void onDispersionAnalysisChosen();
     // The weight settings window, for editing only or (index 0..2) to start that optimiser method
@@ -78,6 +83,20 @@ public:
     void xlAppActivate();
     // Ticks the switch menus from Sw_バックグラウンド動作, Sw_ベストシフト作成 and Sw_確保優先.
     void showSwitchMenus();
+
+    // What the engine asks of the windows.
+    void setCaption(const QString& text) override;
+    void setBestShiftRestorable(bool on) override;
+    void adjustRestRuns() override;
+    void leaveTopmost() override;
+    int analysisDialog(const AnalysisFigures& figures, const AnalysisVerdict& verdict) override;
+    void afterBasicInfoRead() override;
+    // What the optimiser asks of the windows, besides mnuAdjDayOffCnt_Click.
+    void showBestShiftList() override;
+    void enableRestoreMenu() override;
+    void afterResultLog() override;
+    void raiseMainWindow() override;
+    void giveMainWindowFocus() override;
 
     // "★ ベストシフト (kept + 1)th[ ok=n][ ?=n] 残m"
     static QString BestShiftCaption(long kept, long ok, long doubtful, long remainingMinutes);
@@ -160,8 +179,6 @@ private:
     void buildOptionMenu();
     void buildDebugMenu();
     void disableUnavailable();
-    // What the optimiser's windows and reports ask of this window.
-    void installWindowSteps();
     void fitSize();
     QAction* item(QMenu* menu, const QString& caption, std::function<void()> handler = {});
 
@@ -182,6 +199,7 @@ private:
     bool saveWorkbook();
     void takeDownWorkbook(bool everyApplication);
 
+    std::function<void()> startConditionsCheckLoad_;
     Close pendingClose_ = Close::None;
     bool dbWritable_ = false;
     QPointer<frm開始条件設定> startConditions_;

@@ -73,7 +73,7 @@ void frm勤務管理::cmd勤務表作成_Click()
     BootLog(QStringLiteral("cmd勤務表作成: Load frm開始条件確認"));
     {
         RunScope running;
-        startConditionsCheckLoad();
+        startConditionsCheckLoad_();
     }
     BootLog(QStringLiteral("cmd勤務表作成: UnloadObj frm開始条件確認"));
     if (作成状態 == -1)

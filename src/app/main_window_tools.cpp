@@ -1,19 +1,19 @@
 // The main window's tools over the finished table: the consecutive-rest check and adjustment, the
 // rest-count balancing, the analysis, the best-shift restore and the memory dump; and what the
-// optimiser's windows and reports ask of the main window.
+// engine and the optimiser ask of the main window as their windows.
 #include "engine/conditions.h"
 #include "engine/day_off.h"
-#include "engine/main_window_steps.h"
+#include "engine/forms/analysis_form.h"
 #include "engine/model.h"
 #include "engine/postprocess.h"
 #include "engine/sheet_refresh.h"
 #include "engine/shift_load.h"
 #include "engine/swap_passes.h"
 #include "optimise/best_shift.h"
+#include "optimise/forms/best_shift_list_form.h"
 #include "optimise/forms/weights_form.h"
 #include "optimise/report.h"
 #include "optimise/rest_days.h"
-#include "optimise/window_steps.h"
 #include "platform/ui/prompt.h"
 #include "shell/forms/form_helpers.h"
 #include "app/main_window.h"
@@ -31,27 +31,63 @@
 #include <QMenu>
 #include <QScopeGuard>
 
-void frm勤務管理::installWindowSteps()
+void frm勤務管理::setCaption(const QString& text)
 {
-    optimiserWindowSteps.enableRestoreMenu = [this] { mnuRestoreBestTimeTable->setEnabled(true); };
-    optimiserWindowSteps.afterResultLog = [this] {
-        const QFileInfo log(QDir(stWorkPath).filePath(QStringLiteral("log/log_result.txt")));
-        if (log.isFile() && log.size() > 0)
-            mnu実行結果ログ表示->setEnabled(true);
-        FormTopMost(this, mnuBackground->isChecked());
-    };
-    optimiserWindowSteps.mnuAdjDayOffCnt_Click = [this] { mnuAdjDayOffCnt_Click(); };
-    optimiserWindowSteps.raiseMainWindow = [this] { FormTopMost(this, mnuBackground->isChecked()); };
-    optimiserWindowSteps.giveMainWindowFocus = [this] {
-        activateWindow();
-        SetFocusCursor(this, false);
-    };
-    mainWindowSteps.setCaption = [this](const QString& text) {
-        setWindowTitle(text.isEmpty() ? QStringLiteral("Ver.") + stVersion + QLatin1Char(' ') + stAppTitle : text);
-    };
-    mainWindowSteps.setBestShiftRestorable = [this](bool on) { mnuRestoreBestTimeTable->setEnabled(on); };
-    mainWindowSteps.adjustRestRuns = [this] { AdjDayOffCnt(); };
-    mainWindowSteps.leaveTopmost = [this] { FormNoTopMost(this); };
+    setWindowTitle(text.isEmpty() ? QStringLiteral("Ver.") + stVersion + QLatin1Char(' ') + stAppTitle : text);
+}
+
+void frm勤務管理::setBestShiftRestorable(bool on)
+{
+    mnuRestoreBestTimeTable->setEnabled(on);
+}
+
+void frm勤務管理::adjustRestRuns()
+{
+    AdjDayOffCnt();
+}
+
+void frm勤務管理::leaveTopmost()
+{
+    FormNoTopMost(this);
+}
+
+int frm勤務管理::analysisDialog(const AnalysisFigures& figures, const AnalysisVerdict& verdict)
+{
+    return showAnalysisDialog(figures, verdict);
+}
+
+void frm勤務管理::afterBasicInfoRead()
+{
+    showSwitchMenus();
+}
+
+void frm勤務管理::showBestShiftList()
+{
+    openBestShiftList();
+}
+
+void frm勤務管理::enableRestoreMenu()
+{
+    mnuRestoreBestTimeTable->setEnabled(true);
+}
+
+void frm勤務管理::afterResultLog()
+{
+    const QFileInfo log(QDir(stWorkPath).filePath(QStringLiteral("log/log_result.txt")));
+    if (log.isFile() && log.size() > 0)
+        mnu実行結果ログ表示->setEnabled(true);
+    raiseMainWindow();
+}
+
+void frm勤務管理::raiseMainWindow()
+{
+    FormTopMost(this, mnuBackground->isChecked());
+}
+
+void frm勤務管理::giveMainWindowFocus()
+{
+    activateWindow();
+    SetFocusCursor(this, false);
 }
 
 void frm勤務管理::mnuChkDayOffCnt_Click()

@@ -1,9 +1,8 @@
 #include "app/program.h"
 
 #include "engine/conditions.h"
-#include "app/generation_windows.h"
+#include "engine/forms/progress_form.h"
 #include "app/state.h"
-#include "optimise/forms/best_shift_list_form.h"
 #include "optimise/forms/optimiser_window_form.h"
 #include "optimise/install.h"
 #include "platform/xl/widgets/sheet_window.h"
@@ -20,18 +19,20 @@
 void installProgram()
 {
     installShellWindows();
-    installProgramSteps();
+    installProgramServices();
 }
 
-void installProgramSteps()
+void installProgramServices()
 {
+    // Neither keeps state of its own: one of each serves every run of the process.
+    static ConditionModelRoutines model;
+    static OptimiserRoutines routines;
     xl::widgets::setProgramTitle(stAppTitle);
     xl::widgets::install();
-    installConditionModelSteps();
-    installOptimiserSteps();
+    installConditionModel(&model);
+    installOptimiser(&routines);
     installOptimiserWindow();
-    installBestShiftListWindow();
-    installGenerationWindows();
+    installProgressWindow();
 }
 
 int runProgram(const QString& programFolder)

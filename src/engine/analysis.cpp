@@ -1,6 +1,7 @@
 #include "engine/analysis.h"
 
 #include "engine/convert.h"
+#include "engine/engine_windows.h"
 #include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "platform/text/text_constants.h"
@@ -98,7 +99,7 @@ bool 勤務条件分析()
         text += (text.isEmpty() ? QString() : kCrLf) + fixedConflictHeading() + kCrLf + f.fixedCellConflicts;
     const ui::MessageRequest request{text, ui::vbOKCancel, QStringLiteral("frm分析結果"), ui::Kind::Dialog};
     const ui::Answer a = ui::ask(request, [&] {
-        return ui::Answer{analysisDialog ? analysisDialog(f, j) : j.defaultAnswer, {}};
+        return ui::Answer{engineWindows().analysisDialog(f, j), {}};
     });
     分析結果_Ans = a.result == 1 ? 1 : 0;
     return 分析結果_Ans == 1;

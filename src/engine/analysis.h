@@ -3,7 +3,6 @@
 // give, shown in the dialog frm分析結果, which answers start or stop and counts down towards the
 // answer the figures suggest.
 #include <QString>
-#include <functional>
 
 struct AnalysisFigures {
     long 要求人員総数 = 0;       // Need_Table over every shift type and day
@@ -41,13 +40,11 @@ QString rateText(double rate);
 
 // The last answer: 0 start, 1 stop.
 inline int 分析結果_Ans = 0;
-// The dialog as the windowed program installs it: shows the figures, counts down and returns
-// the answer. Without it the default answer is taken at once.
-inline std::function<int(const AnalysisFigures&, const AnalysisVerdict&)> analysisDialog;
 
 // The heading above the fixed-cell conflicts wherever they are named.
 QString fixedConflictHeading();
 
-// Computes the figures and asks the dialog (scripted answers: the request titled "frm分析結果",
-// its text the verdict and the fixed-cell conflicts). True when the answer is stop.
+// Computes the figures and asks the installed windows' dialog (scripted answers: the request
+// titled "frm分析結果", its text the verdict and the fixed-cell conflicts). True when the answer
+// is stop.
 bool 勤務条件分析();

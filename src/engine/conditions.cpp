@@ -2,6 +2,7 @@
 
 #include "engine/cells.h"
 #include "engine/convert.h"
+#include "engine/engine_windows.h"
 #include "engine/model.h"
 #include "engine/rules.h"
 #include "engine/totals.h"
@@ -150,8 +151,7 @@ void readBasicInfoBody()
     } catch (const std::exception&) {
         Sw_確保優先 = 2;
     }
-    if (afterBasicInfoRead)
-        afterBasicInfoRead();
+    engineWindows().afterBasicInfoRead();
     BootLog(QStringLiteral("mnu単勤単休最少化(Sw_確保優先).Checked = True"));
     基本情報読込済 = true;
 }
@@ -824,12 +824,18 @@ int 全条件読込(int quiet)
     return start;
 }
 
-void installConditionModelSteps()
+void ConditionModelRoutines::resetShiftFactors()
 {
-    conditionModelSteps.resetShiftFactors = [] {
-        for (int i = 1; i <= Type_Cnt && i <= 最適化比重.UBound(); ++i)
-            最適化比重(i) = 1.0f;
-    };
-    conditionModelSteps.readAllConditions = [](bool quiet) { return 全条件読込(quiet ? -1 : 0); };
-    conditionModelSteps.resizeToMaximum = [] { maximiseWorkArrays(); };
+    for (int i = 1; i <= Type_Cnt && i <= 最適化比重.UBound(); ++i)
+        最適化比重(i) = 1.0f;
+}
+
+int ConditionModelRoutines::readAllConditions(bool quiet)
+{
+    return 全条件読込(quiet ? -1 : 0);
+}
+
+void ConditionModelRoutines::resizeToMaximum()
+{
+    maximiseWorkArrays();
 }

@@ -4,10 +4,10 @@
 #include "engine/candidate_choice.h"
 #include "engine/convert.h"
 #include "engine/day_placement.h"
+#include "engine/engine_optimiser.h"
+#include "engine/engine_windows.h"
 #include "engine/fixed_layer.h"
-#include "engine/main_window_steps.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "engine/run_window.h"
 #include "engine/shift_load.h"
 #include "engine/time_limit.h"
@@ -134,12 +134,10 @@ void shake(int d, int tryNo)
     const SpanTimer timed(generationTiming.shakeNs);
     if (経過表示 >= 1)
         xlAppSetting(true, true, false);
-    if (optimiserSteps.ランダム交換)
-        optimiserSteps.ランダム交換(d - 1, 1);
+    optimiser().ランダム交換(d - 1, 1);
     if (tryNo >= 10)
         DspSplash(QStringLiteral("休±均等化・・・・") + QString::number(tryNo) + QStringLiteral("/") + QString::number(kTries));
-    if (optimiserSteps.休み数均等化)
-        optimiserSteps.休み数均等化(false, 0);
+    optimiser().休み数均等化(false, 0);
 }
 
 // Up to 50 tries of day d; true when one staffed it. Stops early (false) on a stop request.
@@ -243,8 +241,7 @@ AttemptResult シフト作成(bool analyse)
             Sw_中止 = true;
             return AttemptResult::中止;
         }
-        if (mainWindowSteps.leaveTopmost)
-            mainWindowSteps.leaveTopmost();
+        engineWindows().leaveTopmost();
         showProgressWindow();
     }
     MemLog(QStringLiteral("開始"), true);

@@ -1,11 +1,11 @@
 #include "engine/generation_driver.h"
 
 #include "engine/analysis.h"
+#include "engine/engine_optimiser.h"
+#include "engine/engine_windows.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation.h"
-#include "engine/main_window_steps.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "engine/postprocess.h"
 #include "engine/shift_load.h"
 #include "engine/time_limit.h"
@@ -19,18 +19,17 @@
 #include "shell/excel_layer.h"
 #include "shell/mylog.h"
 #include "shell/mymod.h"
-#include "shell/required_step.h"
 #include "shell/status.h"
 
 #include <QTimer>
+#include <stdexcept>
 
 namespace {
 
 void optimise(long passes)
 {
     const SpanTimer timed(generationTiming.optimiseNs);
-    if (optimiserSteps.最適化実行)
-        optimiserSteps.最適化実行(passes, Day_Cnt, 0);
+    optimiser().最適化実行(passes, Day_Cnt, 0);
 }
 
 void accept()
@@ -42,14 +41,12 @@ void accept()
 
 void caption(const QString& text)
 {
-    if (mainWindowSteps.setCaption)
-        mainWindowSteps.setCaption(text);
+    engineWindows().setCaption(text);
 }
 
 void restoreMenu(bool enabled)
 {
-    if (mainWindowSteps.setBestShiftRestorable)
-        mainWindowSteps.setBestShiftRestorable(enabled);
+    engineWindows().setBestShiftRestorable(enabled);
 }
 
 // The countdown notice (none in background mode); true when the user stopped the run.
@@ -74,9 +71,14 @@ public:
     {
         limit_.stop();
         ProgressClose();
-        if (Sw_ベストシフト作成)
-            restoreMenu(true);
-        caption(QString());
+        // Nothing may leave a destructor: windows that were never installed have failed the run
+        // already, and that error is on its way up.
+        try {
+            if (Sw_ベストシフト作成)
+                restoreMenu(true);
+            caption(QString());
+        } catch (const std::logic_error&) {
+        }
     }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
@@ -150,9 +152,9 @@ bool improveStaffed(bool& repeat)
         return true;
     QString text;
     for (int round = 1; round <= 5 && !Sw_中止 && 出勤日数過不足一覧(text) > 0; ++round) {
-        if (optimiserSteps.ランダム入替処理) {
+        {
             const SpanTimer timed(generationTiming.optimiseNs);
-            optimiserSteps.ランダム入替処理(1);
+            optimiser().ランダム入替処理(1);
         }
         optimise(1);
     }
@@ -187,9 +189,9 @@ bool attempt(bool analyse, bool& repeat, bool& ringStarted)
 
 void keepBestShift()
 {
-    if (!Sw_ベストシフト作成 || 作成状態 != 1 || !optimiserSteps.ベストシフト追加)
+    if (!Sw_ベストシフト作成 || 作成状態 != 1)
         return;
-    optimiserSteps.ベストシフト追加();
+    optimiser().ベストシフト追加();
     DspSplash(QStringLiteral("ベストシフト作成継続・・・") + QString::number(BestShift_Cnt));
     if (displayWaitOn())
         DoWait(2000);
@@ -208,8 +210,8 @@ void report()
 {
     const QString guide = QStringLiteral("さらに最適(均等)化を行うには、下記から行って下さい。") + kCrLf
         + QStringLiteral("・オプション＞作成後の個別調整＞最適化(勤務/休み 交換)") + kCrLf + kCrLf;
-    const QString text = required(optimiserSteps.荷重分散レポート作成, "荷重分散レポート作成")(guide) + kCrLf
-        + required(optimiserSteps.荷重パラメータ一覧, "荷重パラメータ一覧")() + conflictNote();
+    const QString text = optimiser().荷重分散レポート作成(guide) + kCrLf
+        + optimiser().荷重パラメータ一覧() + conflictNote();
     MyMsgBox(text, 0, QStringLiteral("作成完了"), 500, 450);
 }
 
@@ -233,9 +235,8 @@ void finish(bool ringStarted)
     if (Sw_ベストシフト作成 && BestShift_Cnt > 0) {
         作成状態 = 1;
         if (MsgBox(QStringLiteral("試行内で作成されたベストシフト表を復元しますか？"), ui::vbYesNo, QStringLiteral("最優秀シフト表"))
-                == ui::vbYes
-            && optimiserSteps.ベストシフト復元)
-            optimiserSteps.ベストシフト復元();
+            == ui::vbYes)
+            optimiser().ベストシフト復元();
     } else if (作成状態 == 1) {
         {
             const SpanTimer timed(generationTiming.finishNs);
@@ -255,8 +256,7 @@ void finish(bool ringStarted)
 
 void startBestShiftRun()
 {
-    if (optimiserSteps.clearBestShifts)
-        optimiserSteps.clearBestShifts();
+    optimiser().clearBestShifts();
     caption(QStringLiteral("★ ベストシフト 作成中 ★"));
     restoreMenu(false);
 }

@@ -1,9 +1,9 @@
 #include "engine/postprocess.h"
 
 #include "engine/generation.h"
-#include "engine/main_window_steps.h"
+#include "engine/engine_optimiser.h"
+#include "engine/engine_windows.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "engine/run_window.h"
 #include "engine/sheet_refresh.h"
 #include "engine/shift_load.h"
@@ -13,7 +13,6 @@
 #include "shell/globals.h"
 #include "shell/excel_layer.h"
 #include "shell/mymod.h"
-#include "shell/required_step.h"
 #include "shell/status.h"
 #include "workbook/recalc.h"
 #include "workbook/sheet_names.h"
@@ -56,8 +55,7 @@ void finalBanner(const QString& text)
 void 作成後処理(const QString& text)
 {
     xlAppSetting(false, false, false);
-    if (mainWindowSteps.adjustRestRuns)
-        mainWindowSteps.adjustRestRuns();
+    engineWindows().adjustRestRuns();
     DspSplash(QStringLiteral("最終処理中"));
     xlAppSetting(false, false, false);
     xlRunRetry(nullptr, stBookName + QStringLiteral("!勤務色置換"));
@@ -95,9 +93,9 @@ QString 単勤単休総数情報()
             any = Time_Table(m, d) > 0;
     if (!any)
         return QStringLiteral("データはありません");
-    const auto& count = required(optimiserSteps.単勤単休数, "単勤単休数");
-    const long single = count(QStringLiteral("勤務"));
-    const long rest = count(QStringLiteral("休み"));
+    EngineOptimiser& count = optimiser();
+    const long single = count.単勤単休数(QStringLiteral("勤務"));
+    const long rest = count.単勤単休数(QStringLiteral("休み"));
     return kStaffingMethods[std::clamp(Sw_確保優先, 0, 2)] + kCrLf + kCrLf + QStringLiteral("　単勤総数：") + QString::number(single)
         + kCrLf + QStringLiteral("　単休総数：") + QString::number(rest) + kCrLf;
 }

@@ -2,14 +2,13 @@
 
 #include "engine/analysis.h"
 #include "engine/candidate_choice.h"
-#include "engine/conditions.h"
 #include "engine/day_placement.h"
+#include "engine/engine_optimiser.h"
+#include "engine/engine_windows.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/kept_grid.h"
-#include "engine/main_window_steps.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "engine/run_window.h"
 #include "engine/rule_timing.h"
 #include "engine/rules.h"
@@ -34,7 +33,6 @@ void resetEngineState()
     RuleTiming::enabled = false;
     RuleTiming::ns = 0;
     RuleTiming::depth = 0;
-    afterBasicInfoRead = nullptr;
-    mainWindowSteps = {};
-    optimiserSteps = {};
+    installEngineWindows(nullptr);
+    installOptimiser(nullptr);
 }

@@ -1,7 +1,7 @@
 #include "engine/swap_passes.h"
 
+#include "engine/engine_optimiser.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "engine/run_window.h"
 #include "engine/rules.h"
 #include "engine/totals.h"
@@ -9,7 +9,6 @@
 #include "shell/do_events.h"
 #include "shell/globals.h"
 #include "shell/mymod.h"
-#include "shell/required_step.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +90,7 @@ float 休み交換_個人(int a, int d, bool scoreMode, float& best)
             exchangeTwoDays(a, b, d, e);
             bool keep = allowed(flag, d, a, b) && allowed(flag, e, a, b);
             if (keep && scoreMode) {
-                const float s = std::nearbyint(required(optimiserSteps.全分散計算, "全分散計算")());
+                const float s = std::nearbyint(optimiser().全分散計算());
                 keep = s < best;
                 if (keep)
                     best = s;

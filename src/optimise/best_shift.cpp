@@ -4,10 +4,10 @@
 #include "engine/model.h"
 #include "engine/shift_load.h"
 #include "engine/totals.h"
+#include "optimise/optimiser_windows.h"
 #include "optimise/rest_days.h"
 #include "optimise/score.h"
 #include "optimise/shift_block.h"
-#include "optimise/window_steps.h"
 #include "platform/text/vb.h"
 #include "shell/globals.h"
 #include "shell/msg_box.h"
@@ -141,8 +141,7 @@ void ベストシフト追加()
     }
     BestShift_Time.resize(size_t(n));
     BestShift_Time.push_back(Time_Table);
-    if (optimiserWindowSteps.enableRestoreMenu)
-        optimiserWindowSteps.enableRestoreMenu();
+    optimiserWindows().enableRestoreMenu();
 }
 
 long ベストシフト最良番号()
@@ -200,8 +199,8 @@ void ベストシフト復元()
     }
     DspSplash(QStringLiteral("ベストシフト 復元処理中・・・"));
     XlApp().run(stBookName + QStringLiteral("!MyMainから起動.勤務Clear"));
-    if (シフト表復元(n) == 0 && optimiserWindowSteps.showBestShiftList)
-        optimiserWindowSteps.showBestShiftList();
+    if (シフト表復元(n) == 0)
+        optimiserWindows().showBestShiftList();
 }
 
 int 連続勤務上限違反(std::vector<RunRecord>& list)

@@ -5,9 +5,9 @@
 #include "engine/rules.h"
 #include "engine/totals.h"
 #include "optimise/decimal_align.h"
+#include "optimise/optimiser_windows.h"
 #include "optimise/score.h"
 #include "optimise/shift_block.h"
-#include "optimise/window_steps.h"
 #include "platform/text/vb.h"
 #include "shell/do_events.h"
 #include "shell/globals.h"
@@ -99,6 +99,5 @@ void ランダム入替処理(int n)
             break;
     }
     DspSplash(QStringLiteral("後処理中・・・・"));
-    if (optimiserWindowSteps.raiseMainWindow)
-        optimiserWindowSteps.raiseMainWindow();
+    optimiserWindows().raiseMainWindow();
 }

@@ -3,8 +3,8 @@
 #include "engine/model.h"
 #include "optimise/best_shift.h"
 #include "optimise/decimal_align.h"
+#include "optimise/optimiser_windows.h"
 #include "optimise/score.h"
-#include "optimise/window_steps.h"
 #include "platform/os/clock.h"
 #include "platform/text/cp932.h"
 #include "platform/text/text_constants.h"
@@ -275,8 +275,7 @@ void 勤務分散解析()
     MyMsgBox(text, 0, QStringLiteral("処理結果"), DebugMode ? 1000 : 500, 450, 0, QString(), -1, QString(), -1,
              QString(), -1, -1, 1);
     ResultLog書込(text, true);
-    if (optimiserWindowSteps.afterResultLog)
-        optimiserWindowSteps.afterResultLog();
+    optimiserWindows().afterResultLog();
 }
 
 QString MemoryDump()

@@ -7,11 +7,11 @@
 #include "optimise/best_shift.h"
 #include "optimise/decimal_align.h"
 #include "optimise/optimiser.h"
+#include "optimise/optimiser_windows.h"
 #include "optimise/random_exchange.h"
 #include "optimise/report.h"
 #include "optimise/score.h"
 #include "optimise/shift_block.h"
-#include "optimise/window_steps.h"
 #include "platform/os/vb_error.h"
 #include "platform/text/text_constants.h"
 #include "platform/text/vb.h"
@@ -117,14 +117,12 @@ void colourMacros()
 
 void mainWindowToFront()
 {
-    if (optimiserWindowSteps.raiseMainWindow)
-        optimiserWindowSteps.raiseMainWindow();
+    optimiserWindows().raiseMainWindow();
 }
 
 void focusMainWindow()
 {
-    if (optimiserWindowSteps.giveMainWindowFocus)
-        optimiserWindowSteps.giveMainWindowFocus();
+    optimiserWindows().giveMainWindowFocus();
 }
 
 // Shows the report; returns its text.
@@ -142,10 +140,7 @@ QString report(const Before& before, const QString& title)
 void resultLog(const QString& text)
 {
     ResultLog書込(text, true);
-    if (optimiserWindowSteps.afterResultLog)
-        optimiserWindowSteps.afterResultLog();
-    else
-        mainWindowToFront();
+    optimiserWindows().afterResultLog();
 }
 
 // Repetitions of one optimiser pass while the score moves.

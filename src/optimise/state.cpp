@@ -2,12 +2,12 @@
 
 #include "engine/state.h"
 #include "optimise/best_shift.h"
-#include "optimise/window_steps.h"
+#include "optimise/optimiser_windows.h"
 
 void resetOptimiseState()
 {
     resetEngineState();
     BestShift_Table = {};
     BestShift_Time.clear();
-    optimiserWindowSteps = {};
+    installOptimiserWindows(nullptr);
 }

@@ -1,7 +1,7 @@
 #include "shell/myfunc_main.h"
 
 #include "platform/text/vb.h"
-#include "shell/required_step.h"
+#include "shell/installed.h"
 #include "shell/rs_db.h"
 
 #include <QString>
@@ -10,6 +10,8 @@
 #include <utility>
 
 namespace {
+
+ConditionModel* g_model = nullptr;
 
 // In the order they are read.
 const std::pair<const char*, long*> weights[] = {
@@ -42,18 +44,29 @@ int 荷重読込()
     const QStringList values = GetTableValues(QStringLiteral("T_基本設定"), fields);
     for (size_t i = 0; i < std::size(weights); ++i)
         *weights[i].second = toLong(Val(values[qsizetype(i)]));
-    required(conditionModelSteps.resetShiftFactors, "resetShiftFactors")();
-    return required(conditionModelSteps.readAllConditions, "readAllConditions")(true);
+    ConditionModel& model = conditionModel();
+    model.resetShiftFactors();
+    return model.readAllConditions(true);
 }
 
 void 配列初期化()
 {
-    required(conditionModelSteps.resizeToMaximum, "resizeToMaximum")();
+    conditionModel().resizeToMaximum();
+}
+
+void installConditionModel(ConditionModel* model)
+{
+    g_model = model;
+}
+
+ConditionModel& conditionModel()
+{
+    return installed(g_model, "ConditionModel");
 }
 
 void resetWeights()
 {
     for (const auto& w : weights)
         *w.second = 0;
-    conditionModelSteps = {};
+    g_model = nullptr;
 }

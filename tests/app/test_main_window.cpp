@@ -3,8 +3,6 @@
 #include "common.h"
 #include "engine/forms/start_conditions_form.h"
 #include "optimise/forms/weights_form.h"
-#include "optimise/install.h"
-#include "optimise/window_steps.h"
 #include "platform/db/db.h"
 #include "platform/os/clock.h"
 #include "platform/os/process.h"
@@ -43,6 +41,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <limits>
+#include <stdexcept>
 #include <memory>
 
 namespace {
@@ -89,7 +88,7 @@ TEST_F(ProgramTest, StartUpOpensTheWorkFolderAndReadsIt)
     EXPECT_TRUE(window_->mnuChk->menuAction()->isVisible());
     EXPECT_EQ(window_->mnuBackground->isChecked(), Sw_バックグラウンド動作);
     EXPECT_TRUE(window_->mnu単勤単休最少化[size_t(Sw_確保優先)]->isChecked());
-    EXPECT_TRUE(window_->cmd勤務表作成->isEnabled());  // the program's generation is installed
+    EXPECT_TRUE(window_->cmd勤務表作成->isEnabled());
     EXPECT_FALSE(xlApp->displayFormulaBar());
 
     const QString log = QString::fromUtf8(fileBytes(QDir(AppPath).filePath(QStringLiteral("log_boot.txt"))));
@@ -294,7 +293,7 @@ TEST_F(ProgramTest, CancelKeepsRunningAndNoLeavesTheFileAsItWas)
 
 TEST_F(ProgramTest, GenerationRequestAndACloseThatWaitsForTheRun)
 {
-    startConditionsCheckLoad = [this] {
+    const auto run = [this] {
         EXPECT_TRUE(window_->cmd中止->isVisibleTo(window_.get()));
         EXPECT_FALSE(window_->cmd勤務表作成->isVisibleTo(window_.get()));
         EXPECT_FALSE(window_->cmdLog->isVisibleTo(window_.get()));
@@ -327,7 +326,7 @@ TEST_F(ProgramTest, GenerationRequestAndACloseThatWaitsForTheRun)
         EXPECT_EQ(window_->windowTitle(), QStringLiteral("★ ベストシフト 1th 残150000000000000"));
         作成状態 = -1;
     };
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(start(run));
     ASSERT_TRUE(window_->cmd勤務表作成->isEnabled());
     window_->cmd勤務表作成->click();
     EXPECT_TRUE(window_->cmdLog->isVisibleTo(window_.get()));
@@ -422,7 +421,7 @@ TEST_F(ProgramTest, SwitchMenusAndTheRestRunReport)
     // What the optimiser's reports and store ask of the window.
     EXPECT_FALSE(window_->mnu実行結果ログ表示->isEnabled());
     ResultLog書込(QStringLiteral("結果"), true);
-    optimiserWindowSteps.afterResultLog();
+    optimiserWindows().afterResultLog();
     EXPECT_TRUE(window_->mnu実行結果ログ表示->isEnabled());
     ui::setNextAnswer(ui::vbOK);
     window_->mnuRestoreBestTimeTable->trigger();
@@ -721,13 +720,14 @@ TEST_F(ProgramTest, ClearAndForcedRefreshOfTheShiftSheet)
     EXPECT_EQ(lastTitle(), QStringLiteral("単勤単休総数"));
 }
 
-// The program's reset takes out the start-condition hook and resets every layer below.
-TEST(AppState, ResetTakesOutTheHookAndResetsEveryLayer)
+// The program's reset resets every layer below, down to what they were given to call.
+TEST(AppState, ResetResetsEveryLayerBelow)
 {
-    startConditionsCheckLoad = [] {};
+    ConditionModelRoutines model;
+    installConditionModel(&model);
     currentConditionFile = QStringLiteral("/somewhere/条件.csv");
 
     resetAppState();
-    EXPECT_FALSE(startConditionsCheckLoad);
     EXPECT_TRUE(currentConditionFile.isEmpty());
+    EXPECT_THROW(conditionModel(), std::logic_error);
 }

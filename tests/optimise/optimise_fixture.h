@@ -1,8 +1,10 @@
 #pragma once
 // Small hand-built models for the optimiser tests (shift types 日 1, 夜 2, 明 3 of 8 hours, every
 // member's target = the day count, no limits), the samples loaded with their workbook, and table
-// snapshots.
+// snapshots; no windows.
 #include "common.h"
+#include "engine/engine_windows.h"
+#include "optimise/optimiser_windows.h"
 #include "small_model.h"
 #include "validator/validator.h"
 
@@ -25,6 +27,9 @@ protected:
     // cells from Start_Day, counted, without asking the rules.
     bool loadSample(const char* relativeFile, unsigned seed);
     bool load(const char* relativeFile) { return loadSampleModel(relativeFile); }
+
+    HeadlessEngineWindows engineView;
+    HeadlessOptimiserWindows optimiserView;
 };
 
 using smallmodel::changedCells;

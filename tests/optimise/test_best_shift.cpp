@@ -6,14 +6,17 @@
 #include "engine/time_limit.h"
 #include "engine/totals.h"
 #include "optimise/best_shift.h"
+#include "optimise/optimiser_windows.h"
 #include "optimise/score.h"
 #include "optimise/state.h"
-#include "optimise/window_steps.h"
 #include "platform/text/vb.h"
 #include "platform/ui/prompt.h"
 #include "shell/globals.h"
 #include "shell/excel_layer.h"
 #include "workbook/template.h"
+
+#include <gmock/gmock.h>
+#include <stdexcept>
 
 namespace {
 
@@ -57,8 +60,11 @@ protected:
 
 TEST_F(BestShiftTest, ThreeAdditionsKeepTheirRowsAndTables)
 {
-    int enabled = 0;
-    optimiserWindowSteps.enableRestoreMenu = [&] { ++enabled; };
+    struct RestoreMenu : HeadlessOptimiserWindows {
+        int enabled = 0;
+        void enableRestoreMenu() override { ++enabled; }
+    } menu;
+    installOptimiserWindows(&menu);
     std::vector<vb::TwoDimArray<int>> kept;
     const struct {
         int priority;
@@ -77,7 +83,7 @@ TEST_F(BestShiftTest, ThreeAdditionsKeepTheirRowsAndTables)
     }
     ASSERT_EQ(BestShift_Cnt, 3);
     EXPECT_EQ(BestShift_OkCnt, 3);
-    EXPECT_EQ(enabled, 3);
+    EXPECT_EQ(menu.enabled, 3);
     ASSERT_EQ(BestShift_Time.size(), 4u);
     for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(BestShift_Table(n, 0), additions[n - 1].sortValue) << n;
@@ -151,8 +157,11 @@ TEST_F(BestShiftTest, RestoresWriteTheTableWithItsOwnTotalsAndNeverClearForNothi
     xlBook = &workbook::createTemplate(XlApp());
     stBookName = xlBook->name();
     const xl::Range sheet = xlBook->worksheets(QStringLiteral("人員配置表")).range(QStringLiteral("Time_Table"));
-    bool listShown = false;
-    optimiserWindowSteps.showBestShiftList = [&] { listShown = true; };
+    struct List : HeadlessOptimiserWindows {
+        bool shown = false;
+        void showBestShiftList() override { shown = true; }
+    } list;
+    installOptimiserWindows(&list);
 
     sheet.cells(5, 1).setValue(QStringLiteral("夜"));
     ベストシフト復元();
@@ -184,24 +193,28 @@ TEST_F(BestShiftTest, RestoresWriteTheTableWithItsOwnTotalsAndNeverClearForNothi
 
     // The menu's restore clears the sheet, puts the best row back and opens the list.
     ベストシフト復元();
-    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(list.shown);
     EXPECT_FALSE(sheet.cells(5, 1).value().isValid());
     EXPECT_EQ(ui::shownMessages().size(), 1u);
 }
 
-// The optimiser's reset empties the store and takes the window steps out, and resets the engine.
-TEST(OptimiseState, ResetClearsTheStoreTheStepsAndTheLayersBelow)
+// The optimiser's reset empties the store and uninstalls its windows, and resets the engine.
+TEST(OptimiseState, ResetClearsTheStoreTheWindowsAndTheLayersBelow)
 {
+    HeadlessOptimiserWindows windows;
     BestShift_Table.ReDim(2, 2);
     BestShift_Time.emplace_back();
-    optimiserWindowSteps.raiseMainWindow = [] {};
+    installOptimiserWindows(&windows);
     timeLimitExceeded = true;
 
     resetOptimiseState();
     EXPECT_TRUE(BestShift_Table.isEmpty());
     EXPECT_TRUE(BestShift_Time.empty());
-    EXPECT_FALSE(optimiserWindowSteps.raiseMainWindow);
     EXPECT_FALSE(timeLimitExceeded);
+    // The store then refuses to add rather than leave the main window's menu as it was.
+    Sw_ベストシフト作成 = true;
+    EXPECT_THAT([] { ベストシフト追加(); },
+                ::testing::ThrowsMessage<std::logic_error>(::testing::StrEq("OptimiserWindows was not installed")));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "engine/convert.h"
 #include "engine/generation.h"
 #include "engine/generation_driver.h"
-#include "engine/optimiser_steps.h"
 #include "optimise/best_shift.h"
 #include "optimise/months/whole_run_fixture.h"
 #include "platform/text/vb.h"
@@ -89,11 +88,16 @@ TEST_F(GenerationRunTest, BestShiftModeKeepsTablesAndRestoresTheBest)
     // Every kept table takes 200 ms of the program's clock: the limit comes after the third,
     // however fast or loaded the machine is.
     ManualClock clock;
-    const auto keep = optimiserSteps.ベストシフト追加;
-    optimiserSteps.ベストシフト追加 = [&] {
-        keep();
-        clock.advance(200);
-    };
+    struct SlowKeeping : OptimiserRoutines {
+        explicit SlowKeeping(ManualClock& c) : clock(c) {}
+        void ベストシフト追加() override
+        {
+            OptimiserRoutines::ベストシフト追加();
+            clock.advance(200);
+        }
+        ManualClock& clock;
+    } slowKeeping(clock);
+    installOptimiser(&slowKeeping);
     ui::setNextAnswer(ui::vbOK);
     ui::setNextAnswer(ui::vbYes);
     cmd開始_Click({5});

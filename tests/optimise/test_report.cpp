@@ -6,7 +6,7 @@
 #include "engine/model.h"
 #include "engine/totals.h"
 #include "optimise/report.h"
-#include "optimise/window_steps.h"
+#include "optimise/optimiser_windows.h"
 #include "platform/ui/prompt.h"
 #include "sample_book.h"
 #include "shell/globals.h"
@@ -98,10 +98,14 @@ TEST_F(AnalysisTest, ShowsTheSheetsTableCountedOnceAndWritesTheResultLog)
     QTemporaryDir work;
     stWorkPath = stDbPath = work.path();
     ASSERT_EQ(AddTableField(), 0);
-    installConditionModelSteps();
+    ConditionModelRoutines model;
+    installConditionModel(&model);
     ASSERT_TRUE(openSampleBook(sourceFile(kGeneral)).ok);
-    int after = 0;
-    optimiserWindowSteps.afterResultLog = [&] { ++after; };
+    struct ResultLog : HeadlessOptimiserWindows {
+        int after = 0;
+        void afterResultLog() override { ++after; }
+    } windows;
+    installOptimiserWindows(&windows);
     作成状態 = 1;
 
     勤務分散解析();
@@ -125,7 +129,7 @@ TEST_F(AnalysisTest, ShowsTheSheetsTableCountedOnceAndWritesTheResultLog)
     QFile log(work.filePath(QStringLiteral("log/log_result.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(shown.prompt.section(QStringLiteral("\r\n"), 2, 4)));
-    EXPECT_EQ(after, 1);
+    EXPECT_EQ(windows.after, 1);
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "optimise/best_shift.h"
 #include "optimise/exchange_list.h"
 #include "optimise/install.h"
+#include "optimise/optimiser_windows.h"
 #include "optimise/readjust.h"
 #include "optimise/runs.h"
 #include "optimise/score.h"
 #include "optimise/shift_block.h"
-#include "optimise/window_steps.h"
 #include "platform/os/vb_error.h"
 #include "platform/text/vb.h"
 #include "platform/ui/prompt.h"
@@ -45,6 +45,12 @@ struct View : RunWindowView {
     }
 };
 
+// The main window's part after a report, counted.
+struct CountedResultLog : HeadlessOptimiserWindows {
+    int shown = 0;
+    void afterResultLog() override { ++shown; }
+};
+
 class Runs : public optfx::ModelTest {
 protected:
     void SetUp() override
@@ -54,12 +60,12 @@ protected:
         DbBusyTimeoutMs = 0;
         stWorkPath = stDbPath = work.path();
         ASSERT_EQ(AddTableField(), 0);
-        installConditionModelSteps();
-        installOptimiserSteps();
+        installConditionModel(&model);
+        installOptimiser(&routines);
+        installOptimiserWindows(&resultLogView);
         auto v = std::make_unique<View>();
         view = v.get();
         optwin.setView(std::move(v));
-        optimiserWindowSteps.afterResultLog = [this] { ++logShown; };
     }
     void TearDown() override
     {
@@ -123,7 +129,9 @@ protected:
 
     QTemporaryDir work;
     View* view = nullptr;
-    int logShown = 0;
+    ConditionModelRoutines model;
+    OptimiserRoutines routines;
+    CountedResultLog resultLogView;
 };
 
 TEST_F(Runs, EachMethodImprovesTheSheetsTableWithinTheRulesAndReports)
@@ -144,7 +152,7 @@ TEST_F(Runs, EachMethodImprovesTheSheetsTableWithinTheRulesAndReports)
         SCOPED_TRACE(c.name);
         sampleOnSheet();
         QFile::remove(work.filePath(QStringLiteral("log/log_result.txt")));
-        logShown = 0;
+        resultLogView.shown = 0;
         const auto before = validator::only(validator::check(), optfx::exchangeRules());
         const std::vector<int> table = optfx::snapshot();
         const float score = 全分散計算();
@@ -171,7 +179,7 @@ TEST_F(Runs, EachMethodImprovesTheSheetsTableWithinTheRulesAndReports)
         EXPECT_EQ(ui::shownMessages()[0].title, QString::fromUtf8(c.title));
         EXPECT_TRUE(ui::shownMessages()[0].prompt.contains(QStringLiteral("　更新後")));
         EXPECT_EQ(resultLogWritten(), c.resultLog);
-        EXPECT_EQ(logShown, c.resultLog ? 1 : 0);
+        EXPECT_EQ(resultLogView.shown, c.resultLog ? 1 : 0);
         expectSwitchesBack();
     }
 }

@@ -14,14 +14,26 @@
 #include "shell/status.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+struct IdleModel : ConditionModel {
+    void resetShiftFactors() override {}
+    int readAllConditions(bool) override { return 1; }
+    void resizeToMaximum() override {}
+};
+
+}  // namespace
 
 TEST(ShellState, ResetClearsEveryOwnerAndTheLayersBelow)
 {
+    IdleModel model;
     AppPath = QStringLiteral("/somewhere");
     Sw_中止 = true;
     DbDamaged = true;
     荷重_総勤務日数 = 5;
-    conditionModelSteps.resizeToMaximum = [] {};
+    installConditionModel(&model);
     AppEnded = true;
     MemLog(QStringLiteral("entry"));
     ProcRoot = QStringLiteral("/nonexistent");
@@ -36,7 +48,7 @@ TEST(ShellState, ResetClearsEveryOwnerAndTheLayersBelow)
     EXPECT_FALSE(Sw_中止);
     EXPECT_FALSE(DbDamaged);
     EXPECT_EQ(荷重_総勤務日数, 0);
-    EXPECT_FALSE(conditionModelSteps.resizeToMaximum);
+    EXPECT_THROW(conditionModel(), std::logic_error);
     EXPECT_FALSE(AppEnded);
     EXPECT_TRUE(MemLogEntries().isEmpty());
     EXPECT_EQ(ProcRoot, QStringLiteral("/proc"));

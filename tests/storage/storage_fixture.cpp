@@ -14,6 +14,7 @@ void SaveTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     resetStorageState();
+    program.install();
     AppPath = stWorkPath = stDbPath = dir.path();
     DbBusyTimeoutMs = 0;
     ASSERT_TRUE(openSampleBook(sourceFile(kGeneral), &book).ok);

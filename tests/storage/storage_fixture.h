@@ -1,7 +1,9 @@
 #pragma once
 // A work folder of its own with the general ward's conditions open and the database created, as
-// the program leaves it after start-up; months to save are filled into the grid by pattern.
+// the program leaves it after start-up (without windows); months to save are filled into the grid
+// by pattern.
 #include "common.h"
+#include "headless_program.h"
 #include "platform/xl/xl.h"
 
 #include <QString>
@@ -35,4 +37,5 @@ public:
 
     QTemporaryDir dir;
     xl::Workbook* book = nullptr;
+    HeadlessProgram program;
 };

@@ -53,8 +53,8 @@ protected:
     void SetUp() override
     {
         resetAppState();
-        // The reset takes the installed steps out as well.
-        installProgramSteps();
+        // The reset takes the installed services out as well.
+        installProgramServices();
         oldCurrent_ = QDir::currentPath();
         work_ = dir_.filePath(QStringLiteral("シフト表作成"));
         ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("シフト表作成/log")));
@@ -75,9 +75,10 @@ protected:
         resetAppState();
     }
 
-    bool start()
+    // generation: what シフト表作成 runs instead of the generation driver.
+    bool start(std::function<void()> generation = {})
     {
-        window_ = std::make_unique<frm勤務管理>();
+        window_ = generation ? std::make_unique<frm勤務管理>(std::move(generation)) : std::make_unique<frm勤務管理>();
         return window_->Form_Initialize();
     }
     QString book() const { return QDir(work_).filePath(QStringLiteral("shift.xlsm")); }

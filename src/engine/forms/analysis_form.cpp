@@ -145,17 +145,15 @@ void frm分析結果::mousePressEvent(QMouseEvent*)
     stopCountdown();
 }
 
-void installAnalysisDialog()
+int showAnalysisDialog(const AnalysisFigures& figures, const AnalysisVerdict& verdict)
 {
-    analysisDialog = [](const AnalysisFigures& f, const AnalysisVerdict& j) {
-        int answer = 0;
-        {
-            frm分析結果 dialog(f, j, QApplication::activeWindow());
-            dialog.exec();
-            answer = dialog.answer();
-        }
-        // The run starts at once: the closed dialog must not stay behind as an empty frame.
-        ui::flushClosedWindow();
-        return answer;
-    };
+    int answer = 0;
+    {
+        frm分析結果 dialog(figures, verdict, QApplication::activeWindow());
+        dialog.exec();
+        answer = dialog.answer();
+    }
+    // The run starts at once: the closed dialog must not stay behind as an empty frame.
+    ui::flushClosedWindow();
+    return answer;
 }

@@ -39,5 +39,6 @@ private:
     int left_ = 5000;  // milliseconds of the countdown left
 };
 
-// Installs the dialog as the one the analysis shows.
-void installAnalysisDialog();
+// Shows the dialog modal over the active window until it is answered; the answer
+// (EngineWindows::analysisDialog).
+int showAnalysisDialog(const AnalysisFigures& figures, const AnalysisVerdict& verdict);

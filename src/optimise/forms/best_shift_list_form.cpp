@@ -6,7 +6,7 @@
 #include "engine/shift_load.h"
 #include "engine/totals.h"
 #include "optimise/best_shift.h"
-#include "optimise/window_steps.h"
+#include "optimise/optimiser_windows.h"
 #include "platform/os/vb_error.h"
 #include "platform/text/vb.h"
 #include "platform/ui/prompt.h"
@@ -260,8 +260,8 @@ void frmベストシフトリスト::alert_Click(int index)
     DspSplash(QStringLiteral("計算中・・・"));
     if (caption == QStringLiteral("休み数超過") || caption == QStringLiteral("休み数不足"))
         restDayReport();
-    else if (caption == QStringLiteral("連続休み上限") && optimiserWindowSteps.mnuAdjDayOffCnt_Click)
-        optimiserWindowSteps.mnuAdjDayOffCnt_Click();
+    else if (caption == QStringLiteral("連続休み上限"))
+        optimiserWindows().mnuAdjDayOffCnt_Click();
     DspSplash(QString());
     if (label)
         label->setEnabled(true);
@@ -288,15 +288,13 @@ void frmベストシフトリスト::cmdClose_Click()
     g_window.unload();
 }
 
-void installBestShiftListWindow()
+void openBestShiftList()
 {
-    optimiserWindowSteps.showBestShiftList = [] {
-        // The list shows the store as it is now, so an open one is loaded afresh.
-        g_window.unload();
-        frmベストシフトリスト& f = g_window.get();
-        f.show();
-        f.Form_Load();
-    };
+    // The list shows the store as it is now, so an open one is loaded afresh.
+    g_window.unload();
+    frmベストシフトリスト& f = g_window.get();
+    f.show();
+    f.Form_Load();
 }
 
 frmベストシフトリスト* loadedBestShiftList()

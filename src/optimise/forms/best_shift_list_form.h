@@ -67,8 +67,7 @@ private:
     int sortOrder_ = 0;  // 0 ascending, 1 descending
 };
 
-// Puts the window behind the store's showBestShiftList; the windowed program calls it once
-// at start-up.
-void installBestShiftListWindow();
+// Shows the window modeless, loaded afresh (OptimiserWindows::showBestShiftList).
+void openBestShiftList();
 // The loaded window (nullptr when not loaded).
 frmベストシフトリスト* loadedBestShiftList();

@@ -8,6 +8,7 @@ namespace condfx {
 void ConditionTest::SetUp()
 {
     resetEngineState();
+    installEngineWindows(&windows);
     // The boot log and the database go to the test's own folder.
     AppPath = stWorkPath = stDbPath = QDir::homePath();
 }

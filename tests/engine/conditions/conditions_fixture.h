@@ -1,7 +1,9 @@
 #pragma once
 // A roster workbook as start-up leaves it: the template loaded with a condition file, opened in
-// the program's application (xlApp, xlBook, stBookName) and the period read from sheet Main.
+// the program's application (xlApp, xlBook, stBookName) and the period read from sheet Main,
+// read without windows.
 #include "common.h"
+#include "engine/engine_windows.h"
 #include "platform/xl/xl.h"
 
 #include <QString>
@@ -27,6 +29,8 @@ public:
     // Title and text of the last message box, "" when none was shown.
     QString lastTitle() const;
     QString lastText() const;
+
+    HeadlessEngineWindows windows;
 };
 
 }  // namespace condfx

@@ -230,19 +230,23 @@ TEST_F(ConditionTest, BaseInformationDropsTheRosterError)
 TEST_F(ConditionTest, GenerationModeDefaultsAndStaysInRange)
 {
     open(kGeneral);
-    int ticked = -1;
-    afterBasicInfoRead = [&] { ticked = Sw_確保優先; };
+    // The main window ticks its menus from what was read.
+    struct Menus : HeadlessEngineWindows {
+        int ticked = -1;
+        void afterBasicInfoRead() override { ticked = Sw_確保優先; }
+    } menus;
+    installEngineWindows(&menus);
     for (const auto& [cell, expected] : std::vector<std::pair<QVariant, int>>{
              {1.0, 1}, {5.0, 2}, {-3.0, 0}, {u("abc"), 0}, {QVariant(), 0}}) {
         set(u("Main"), u("Sw_確保優先"), 1, 1, cell);
         ASSERT_TRUE(基本情報読込());
         EXPECT_EQ(Sw_確保優先, expected) << cell.toString().toStdString();
-        EXPECT_EQ(ticked, expected);
+        EXPECT_EQ(menus.ticked, expected);
     }
     xlBook->deleteName(u("Sw_確保優先"), &xlBook->worksheets(u("Main")));
     ASSERT_TRUE(基本情報読込());
     EXPECT_EQ(Sw_確保優先, 2);
-    afterBasicInfoRead = nullptr;
+    installEngineWindows(&windows);
 }
 
 // A shift type with a name and no abbreviation is refused, and an empty cell is never read as it:

@@ -146,11 +146,12 @@ TEST_F(ConditionTest, ReservationsFromTheStartDayOn)
     EXPECT_EQ(Member_Sum(3, 11), 1.0f);
 }
 
-// The weights reading ends with the full read once the model's steps are installed.
+// The weights reading ends with the full read once the condition model is installed.
 TEST_F(ConditionTest, WeightsReadingRunsTheFullRead)
 {
     open(kGeneral);
-    installConditionModelSteps();
+    ConditionModelRoutines model;
+    installConditionModel(&model);
     EXPECT_EQ(荷重読込(), 1);
     EXPECT_EQ(Member_Cnt, 20);
     EXPECT_EQ(最適化比重(2), 1.0f);

@@ -1,11 +1,9 @@
 #include "generation_fixture.h"
 
 #include "engine/generation.h"
-#include "engine/optimiser_steps.h"
 #include "engine/run_window.h"
 #include "engine/state.h"
 #include "engine/time_limit.h"
-#include "shell/myfunc_main.h"
 #include "shell/rs_dbsub.h"
 
 namespace genfx {
@@ -14,6 +12,9 @@ void GenerationTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     resetEngineState();
+    installEngineWindows(&windows);
+    installOptimiser(&noOptimiser);
+    installConditionModel(&model);
     noDisplayWait = true;
     AppPath = stWorkPath = stDbPath = dir.path();
     DbBusyTimeoutMs = 0;
@@ -31,10 +32,6 @@ void GenerationTest::open(const char* sample)
     xl::Workbook* book = nullptr;
     ASSERT_TRUE(openSampleBook(sourceFile(sample), &book).ok);
     giveWorkDayRoom(*book, 2);   // one attempt, without the optimiser's exchanges
-    installConditionModelSteps();
-    // A run that ends accepted reports; the report is the guide alone.
-    optimiserSteps.荷重分散レポート作成 = [](const QString& guide) { return guide; };
-    optimiserSteps.荷重パラメータ一覧 = [] { return QString(); };
 }
 
 QString GenerationTest::cell(int m, int d) const

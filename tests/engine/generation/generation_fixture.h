@@ -1,8 +1,12 @@
 #pragma once
 // A sample work folder ready for a generation attempt: its workbook open in the program's
-// application, the condition model's steps installed, a database of its own, no pacing waits and
-// no optimiser but its report (tests put counting stand-ins into optimiserSteps where they need one).
+// application, the condition model installed, a database of its own, no pacing waits, no windows
+// and no optimiser but its report (tests install stand-ins of their own where they need one).
 #include "common.h"
+#include "engine/conditions.h"
+#include "engine/engine_windows.h"
+#include "manual_clock.h"
+#include "no_optimiser.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -23,6 +27,20 @@ public:
     void set(const QString& sheet, const QString& name, const QVariant& value, int row = 1, int column = 1);
 
     QTemporaryDir dir;
+    HeadlessEngineWindows windows;
+    NoOptimiser noOptimiser;
+    ConditionModelRoutines model;
+};
+
+// Every shake between failed tries takes that long on the clock.
+class SlowShakes : public NoOptimiser {
+public:
+    SlowShakes(ManualClock& clock, qint64 ms) : clock_(clock), ms_(ms) {}
+    void ランダム交換(int, int) override { clock_.advance(ms_); }
+
+private:
+    ManualClock& clock_;
+    qint64 ms_;
 };
 
 }  // namespace genfx

@@ -3,7 +3,6 @@
 #include "engine/day_placement.h"
 #include "engine/generation.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "engine/time_limit.h"
 #include "platform/text/vb.h"
 #include "platform/ui/prompt.h"
@@ -42,17 +41,20 @@ std::vector<validator::Violation> brokenRules(int firstDay)
     return ::testing::AssertionSuccess();
 }
 
-struct Shakes {
+struct Shakes : NoOptimiser {
     std::vector<std::pair<int, int>> exchanges;  // (lastDay, firstDay)
     int equalisations = 0;
-    void install()
+    void ランダム交換(int last, int first) override { exchanges.emplace_back(last, first); }
+    bool 休み数均等化(bool, int) override
     {
-        optimiserSteps.ランダム交換 = [this](int last, int first) { exchanges.emplace_back(last, first); };
-        optimiserSteps.休み数均等化 = [this](bool, int) {
-            ++equalisations;
-            return false;
-        };
+        ++equalisations;
+        return false;
     }
+};
+
+// The cancel button pressed while a shake lets events run.
+struct StopDuringShakes : NoOptimiser {
+    void ランダム交換(int, int) override { Sw_中止 = true; }
 };
 
 }  // namespace
@@ -115,7 +117,7 @@ TEST_F(GenerationTest, AFailedDayEndsTheAttempt)
 {
     open(kGeneral);
     Shakes shakes;
-    shakes.install();
+    installOptimiser(&shakes);
     set(u("要員設定"), u("Need_Table"), 50, 1, 3);
     Randomize(3);
     ASSERT_EQ(シフト作成(false), AttemptResult::Ran);
@@ -134,7 +136,8 @@ TEST_F(GenerationTest, AFailedDayEndsTheAttempt)
     EXPECT_GT(shown, 0);
     EXPECT_TRUE(MemLogEntries().join(QString()).contains(u("適合無し")));
 
-    shakes = {};
+    shakes.exchanges.clear();
+    shakes.equalisations = 0;
     set(u("要員設定"), u("Need_Table"), 0, 1, 3);
     set(u("要員設定"), u("Need_Table"), 50, 1, 1);
     ASSERT_EQ(シフト作成(false), AttemptResult::Ran);
@@ -149,7 +152,8 @@ TEST_F(GenerationTest, AStopEndsTheAttemptBeforeTheNextTry)
 {
     open(kGeneral);
     set(u("要員設定"), u("Need_Table"), 50, 1, 3);
-    optimiserSteps.ランダム交換 = [](int, int) { Sw_中止 = true; };
+    StopDuringShakes stop;
+    installOptimiser(&stop);
     ASSERT_EQ(シフト作成(false), AttemptResult::Ran);
     EXPECT_FALSE(確保完了);
     EXPECT_TRUE(Sw_中止);
@@ -161,7 +165,8 @@ TEST_F(GenerationTest, AStopEndsTheAttemptBeforeTheNextTry)
     LimitTime = 0.0005f;  // 30 ms
     作成開始時刻 = 0;
     generationTiming = {};
-    optimiserSteps.ランダム交換 = [&clock](int, int) { clock.advance(40); };
+    SlowShakes slow(clock, 40);
+    installOptimiser(&slow);
     ASSERT_EQ(シフト作成(false), AttemptResult::Ran);
     EXPECT_TRUE(Sw_中止);
     EXPECT_TRUE(timeLimitExceeded);

@@ -7,11 +7,15 @@
 #include "platform/ui/prompt.h"
 #include "shell/globals.h"
 
-#include "engine/optimiser_steps.h"
 #include "manual_clock.h"
 #include "text.h"
 
+#include <gmock/gmock.h>
+#include <stdexcept>
+
 using namespace genfx;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 // A month that cannot be staffed is retried until the time limit, also in background mode; the
 // limit is reported once the run has stopped, then the failure with its log.
@@ -23,7 +27,8 @@ TEST_F(GenerationTest, TheTimeLimitEndsARunOfFailures)
     LimitTime = 0.01f;  // 600 ms
     // Every shake between the failed tries takes 10 ms: the second attempt meets the limit.
     ManualClock clock;
-    optimiserSteps.ランダム交換 = [&clock](int, int) { clock.advance(10); };
+    SlowShakes slow(clock, 10);
+    installOptimiser(&slow);
     ui::setNextAnswer(ui::vbOK);
     ui::setNextAnswer(ui::vbNo);
     cmd開始_Click({7});
@@ -62,4 +67,21 @@ TEST_F(GenerationTest, RunsThatEndBeforeTheDays)
     cmd開始_Click({7});
     EXPECT_EQ(作成状態, 0);
     EXPECT_EQ(shownTitles(), QStringList{u("条件データ不足")});
+}
+
+// What a run asks of the layers above is never skipped: without an optimiser or without windows
+// the run stops at the first call, naming what was not installed.
+TEST_F(GenerationTest, ARunWithoutTheOptimiserOrTheWindowsStopsNamingThem)
+{
+    open(kGeneral);
+    set(u("Main"), u("バックグラウンド動作"), true);
+    installOptimiser(nullptr);
+    EXPECT_THAT([] { cmd開始_Click({7}); },
+                ThrowsMessage<std::logic_error>(StrEq("EngineOptimiser was not installed")));
+    EXPECT_EQ(generationTiming.attempts, 1);
+
+    installOptimiser(&noOptimiser);
+    installEngineWindows(nullptr);
+    EXPECT_THAT([] { cmd開始_Click({7}); },
+                ThrowsMessage<std::logic_error>(StrEq("EngineWindows was not installed")));
 }

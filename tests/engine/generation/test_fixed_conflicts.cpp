@@ -9,7 +9,6 @@
 #include "engine/generation.h"
 #include "engine/generation_driver.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "platform/ui/prompt.h"
 #include "shell/globals.h"
 #include "shell/mylog.h"
@@ -28,14 +27,21 @@ QString promptOf(const QString& title)
     return {};
 }
 
-// One run, no retry, accepted once staffed: every member on target, so the report carries the note.
-void runAcceptedOnceStaffed()
-{
-    optimiserSteps.最適化実行 = [](long passes, int, float) {
+// The optimiser run after staffing puts every member on target.
+struct OnTarget : NoOptimiser {
+    void 最適化実行(long passes, int, float) override
+    {
         if (passes == 5)
             for (int m = 1; m <= Member_Cnt; ++m)
                 Member_DayOff(m) = Member_WorkDays(m);
-    };
+    }
+};
+
+// One run, no retry, accepted once staffed: every member on target, so the report carries the note.
+void runAcceptedOnceStaffed()
+{
+    static OnTarget onTarget;
+    installOptimiser(&onTarget);
     ui::setNextAnswer(0);  // the analysis: go on
     cmd開始_Click({7});
 }

@@ -8,7 +8,6 @@
 #include "engine/generation.h"
 #include "engine/generation_driver.h"
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "platform/ui/prompt.h"
 #include "shell/globals.h"
 
@@ -36,6 +35,28 @@ struct Row {
 
 class RestDecision : public GenerationTest, public ::testing::WithParamInterface<Row> {};
 
+// The first optimiser run after staffing leaves one member off target by the row's sign, every
+// later one puts all on target; the stop is raised by the exchanges before the decision.
+class Staffing : public NoOptimiser {
+public:
+    explicit Staffing(const Row& row) : row_(row) {}
+    void 最適化実行(long passes, int, float) override
+    {
+        if (passes != 5)
+            return;
+        ++staffed_;
+        for (int m = 1; m <= Member_Cnt; ++m)
+            Member_DayOff(m) = Member_WorkDays(m);
+        if (staffed_ == 1)
+            Member_DayOff(1) += float(row_.sign);
+    }
+    void ランダム入替処理(int) override { Sw_中止 = Sw_中止 || row_.stop; }
+
+private:
+    const Row& row_;
+    int staffed_ = 0;
+};
+
 TEST_P(RestDecision, ShowsSetsAndRepeats)
 {
     const Row& r = GetParam();
@@ -43,17 +64,8 @@ TEST_P(RestDecision, ShowsSetsAndRepeats)
     set(u("Main"), u("バックグラウンド動作"), !r.onScreen);
     set(u("基本設定"), u("勤務日数調整"), r.adjust);
     set(u("基本設定"), u("自動再挑戦"), r.retry);
-    int staffed = 0;
-    optimiserSteps.最適化実行 = [&staffed, &r](long passes, int, float) {
-        if (passes != 5)
-            return;
-        ++staffed;
-        for (int m = 1; m <= Member_Cnt; ++m)
-            Member_DayOff(m) = Member_WorkDays(m);
-        if (staffed == 1)
-            Member_DayOff(1) += float(r.sign);
-    };
-    optimiserSteps.ランダム入替処理 = [&r](int) { Sw_中止 = Sw_中止 || r.stop; };
+    Staffing staffing(r);
+    installOptimiser(&staffing);
     if (r.onScreen)
         ui::setNextAnswer(0);  // the analysis: go on
     分析結果_Ans = r.analysis;

@@ -3,6 +3,7 @@
 #include "rules_fixture.h"
 
 #include "engine/day_placement.h"
+#include "engine/engine_windows.h"
 #include "engine/rules_candidate.h"
 #include "engine/state.h"
 #include "engine/totals.h"
@@ -217,6 +218,9 @@ TEST(DayPlacement, AFailedTryTracesItselfAndLeavesNoTrace)
 
 class SampleMonth : public ::testing::TestWithParam<const char*> {
     void TearDown() override { resetEngineState(); }
+
+protected:
+    HeadlessEngineWindows windows;
 };
 
 // Day by day as the generation walks a month (without its exchanges between tries): every secured
@@ -225,6 +229,7 @@ class SampleMonth : public ::testing::TestWithParam<const char*> {
 TEST_P(SampleMonth, SecuredDaysKeepTheRules)
 {
     resetEngineState();
+    installEngineWindows(&windows);
     AppPath = QDir::homePath();
     ASSERT_TRUE(loadSampleModel(GetParam()));
     Randomize(20270101);

@@ -15,6 +15,7 @@ using validator::Rule;
 void SampleTest::SetUp()
 {
     resetEngineState();
+    installEngineWindows(&windows);
     AppPath = QDir::homePath();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Sample condition sets loaded into the model, and random tables that keep every rule the swap
-// check covers.
+// Sample condition sets loaded into the model without windows, and random tables that keep every
+// rule the swap check covers.
 #include "common.h"
+#include "engine/engine_windows.h"
 #include "engine/state.h"
 #include "validator/validator.h"
 
@@ -15,6 +16,8 @@ protected:
     void SetUp() override;
     void TearDown() override { resetEngineState(); }
     bool load(const char* relativeFile) { return loadSampleModel(relativeFile); }
+
+    HeadlessEngineWindows windows;
 };
 
 // Fills the empty cells from Start_Day on with random shifts the assignment check allows (rest

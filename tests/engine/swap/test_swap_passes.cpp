@@ -3,10 +3,10 @@
 // Start_Day, and the score mode keeps only exchanges that lower the rounded score.
 #include "swap_fixture.h"
 
+#include "no_optimiser.h"
 #include "small_model.h"
 
 #include "engine/model.h"
-#include "engine/optimiser_steps.h"
 #include "engine/run_window.h"
 #include "engine/rules.h"
 #include "engine/swap_passes.h"
@@ -150,12 +150,16 @@ TEST_P(SwapPasses, RandomRestExchangesKeepTheRulesAndRepeatWithTheSeed)
 TEST_P(SwapPasses, ScoreModeKeepsOnlyWhatLowersTheRoundedScore)
 {
     ASSERT_GT(legalTable(QStringLiteral("勤務日数判定要")), 0);
-    int calls = 0;
-    std::vector<float> scores;
-    optimiserSteps.全分散計算 = [&] {
-        ++calls;
-        return calls <= int(scores.size()) ? scores[size_t(calls - 1)] : 10.0f;
-    };
+    struct ScriptedScores : NoOptimiser {
+        int calls = 0;
+        std::vector<float> scores;
+        float 全分散計算() override
+        {
+            ++calls;
+            return calls <= int(scores.size()) ? scores[size_t(calls - 1)] : 10.0f;
+        }
+    } score;
+    installOptimiser(&score);
     // A member resting on a day with a partner the rules allow: the first score call finds it.
     int a = 0, d = 0;
     for (int m = 1; m <= Member_Cnt && !a; ++m)
@@ -163,18 +167,18 @@ TEST_P(SwapPasses, ScoreModeKeepsOnlyWhatLowersTheRoundedScore)
             if (Time_Table(m, day) != 0)
                 continue;
             float best = 5;
-            calls = 0;
-            scores = {};
+            score.calls = 0;
+            score.scores = {};
             休み交換_個人(m, day, true, best);
-            if (calls > 0)
+            if (score.calls > 0)
                 a = m, d = day;
         }
     ASSERT_GT(a, 0);
     const std::vector<int> before = snapshot();
 
     // 4.6 rounds to 5, not below the best; 3.2 rounds to 3 and stays; 10 afterwards stays out.
-    calls = 0;
-    scores = {4.6f, 3.2f};
+    score.calls = 0;
+    score.scores = {4.6f, 3.2f};
     float best = 5;
     EXPECT_EQ(休み交換_個人(a, d, true, best), 3.0f);
     EXPECT_EQ(best, 3.0f);
@@ -182,9 +186,9 @@ TEST_P(SwapPasses, ScoreModeKeepsOnlyWhatLowersTheRoundedScore)
     EXPECT_NE(Time_Table(a, d), 0);
 
     // A member who works on the day is left alone and costs no score.
-    calls = 0;
+    score.calls = 0;
     EXPECT_EQ(休み交換_個人(a, d, true, best), 3.0f);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(score.calls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SwapPasses, ::testing::Values(kGeneral, kCare, kLarge));

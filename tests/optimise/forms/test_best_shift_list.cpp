@@ -1,12 +1,12 @@
 // The best-shift list window: opening on the best row with its table on the sheet, sorting by a
 // column, restoring the selected row with its problem labels, and the labels' actions.
 #include "common.h"
-#include "engine/main_window_steps.h"
+#include "engine/engine_windows.h"
 #include "engine/totals.h"
 #include "optimise/best_shift.h"
 #include "optimise/forms/best_shift_list_form.h"
 #include "optimise/state.h"
-#include "optimise/window_steps.h"
+#include "optimise/optimiser_windows.h"
 #include "shell/lifecycle.h"
 #include "workbook/template.h"
 
@@ -22,6 +22,16 @@ namespace {
 
 const QString kAbbrev = QStringLiteral("日夜");
 
+// The main window as the list uses it: the post-processing begins with its rest-run adjustment,
+// the list's label runs its consecutive-rest report; both counted.
+struct CountingMainWindow : HeadlessEngineWindows, HeadlessOptimiserWindows {
+    int postProcessed = 0;
+    int restAdjusted = 0;
+    void adjustRestRuns() override { ++postProcessed; }
+    void mnuAdjDayOffCnt_Click() override { ++restAdjusted; }
+    void showBestShiftList() override { openBestShiftList(); }
+};
+
 class BestShiftListTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,13 +40,11 @@ protected:
         AppPath = QDir::homePath();  // the boot log goes to the test's own folder
         xlBook = &workbook::createTemplate(XlApp());
         stBookName = xlBook->name();
+        installEngineWindows(&mainWindow);
+        installOptimiserWindows(&mainWindow);
         makeModel();
         keepTables();
-        // The post-processing begins with the main window's rest-run adjustment.
-        mainWindowSteps.adjustRestRuns = [this] { ++postProcessed; };
-        optimiserWindowSteps.mnuAdjDayOffCnt_Click = [this] { ++restAdjusted; };
-        installBestShiftListWindow();
-        optimiserWindowSteps.showBestShiftList();
+        openBestShiftList();
         w = loadedBestShiftList();
         ASSERT_NE(w, nullptr);
     }
@@ -112,8 +120,7 @@ protected:
 
     frmベストシフトリスト* w = nullptr;
     std::vector<vb::TwoDimArray<int>> tables;
-    int postProcessed = 0;
-    int restAdjusted = 0;
+    CountingMainWindow mainWindow;
 };
 
 TEST_F(BestShiftListTest, OpensOnTheBestRowWithItsTableOnTheSheetAndNeedsASelectionToRestore)
@@ -121,14 +128,14 @@ TEST_F(BestShiftListTest, OpensOnTheBestRowWithItsTableOnTheSheetAndNeedsASelect
     ASSERT_EQ(w->lstBestShiftList->currentItem(), itemNo(u"2"_s));
     EXPECT_TRUE(w->lstBestShiftList->currentItem()->isSelected());
     EXPECT_EQ(w->lblStatus->text(), u"SelNo=2"_s);
-    EXPECT_EQ(postProcessed, 1);
+    EXPECT_EQ(mainWindow.postProcessed, 1);
     EXPECT_EQ(w->alert.size(), 1u);
     expectRestored(2);
 
     w->lstBestShiftList->clearSelection();
     EXPECT_FALSE(w->cmdRestore->isEnabled());
     w->cmdRestore_Click();
-    EXPECT_EQ(postProcessed, 1);
+    EXPECT_EQ(mainWindow.postProcessed, 1);
 }
 
 TEST_F(BestShiftListTest, SortingTogglesOnTheSameColumnAndRestoresTheShownNo)
@@ -152,7 +159,7 @@ TEST_F(BestShiftListTest, SortingTogglesOnTheSameColumnAndRestoresTheShownNo)
     // The rest-run label runs the main window's adjustment; the work-run label does nothing.
     w->alert_Click(2);
     w->alert_Click(3);
-    EXPECT_EQ(restAdjusted, 1);
+    EXPECT_EQ(mainWindow.restAdjusted, 1);
     EXPECT_TRUE(w->alert[2]->isEnabled());
     EXPECT_TRUE(ui::shownMessages().empty());
 
@@ -192,7 +199,7 @@ TEST_F(BestShiftListTest, RestoreAndLabelsDuringARunAreRefusedAndLeaveTheRunsTab
     };
     const QStringList before = sheet();
     w->lstBestShiftList->setCurrentItem(itemNo(u"1"_s));
-    const int processed = postProcessed;
+    const int processed = mainWindow.postProcessed;
     {
         const RunScope running;
         // The run's own table, which no kept one matches.
@@ -213,8 +220,8 @@ TEST_F(BestShiftListTest, RestoreAndLabelsDuringARunAreRefusedAndLeaveTheRunsTab
             for (int d = 1; d <= 6; ++d)
                 EXPECT_EQ(Time_Table(m, d), runs(m, d)) << m << "," << d;
         EXPECT_EQ(sheet(), before);
-        EXPECT_EQ(postProcessed, processed);
-        EXPECT_EQ(restAdjusted, 0);
+        EXPECT_EQ(mainWindow.postProcessed, processed);
+        EXPECT_EQ(mainWindow.restAdjusted, 0);
         EXPECT_EQ(w->alert.size(), 4u);
     }
     // Once the run has ended, the same press restores.

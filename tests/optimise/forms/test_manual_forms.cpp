@@ -2,6 +2,7 @@
 // and undo; the assignability window following the sheet's selection; the re-adjustment window's
 // buttons.
 #include "common.h"
+#include "headless_program.h"
 #include "shift_sheet.h"
 #include "engine/convert.h"
 #include "engine/totals.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override
     {
         resetOptimiseState();
+        program.install();
         AppPath = QDir::homePath();
         ASSERT_TRUE(loadSampleModel(kGeneral));
         Randomize(5);
@@ -64,6 +66,8 @@ protected:
                     return {m, d};
         return {0, 0};
     }
+
+    HeadlessProgram program;
 };
 
 TEST_F(ManualForms, TheExchangeListAsksAgainAppliesOneLineAndTakesItBack)

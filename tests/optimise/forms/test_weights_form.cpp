@@ -2,8 +2,8 @@
 // round trip through the window and the database, a typed weight is stored when its edit ends,
 // the countdown starts the requested method with its count, and any interaction stops it.
 #include "common.h"
+#include "headless_program.h"
 #include "optimise/forms/weights_form.h"
-#include "optimise/install.h"
 #include "optimise/state.h"
 #include "shell/lifecycle.h"
 #include "shell/rs_dbsub.h"
@@ -37,8 +37,7 @@ protected:
         DbBusyTimeoutMs = 0;
         stWorkPath = stDbPath = dir.path();
         ASSERT_EQ(AddTableField(), 0);
-        installConditionModelSteps();
-        installOptimiserSteps();
+        program.install();
         ASSERT_TRUE(openSampleBook(sourceFile(kGeneral)).ok);
         ASSERT_GE(全条件読込(-1), 0);
         ui::resetMessages();
@@ -68,6 +67,7 @@ protected:
 
     QTemporaryDir dir;
     QPointer<frm最適化荷重設定> w;
+    HeadlessProgram program;
 };
 
 TEST_F(WeightsWindow, SettingsOnlyEditsRoundTripThroughTheDatabase)

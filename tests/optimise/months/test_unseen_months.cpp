@@ -447,7 +447,7 @@ bool UnseenMonths::runFile(const QString& path, unsigned seed, const std::string
     EXPECT_TRUE(titles.contains(QStringLiteral("作成完了"))) << label;
     expectKeptRules(fixed, label);
     // Another optimiser run keeps the table within the rules.
-    EXPECT_NO_THROW(optimiserSteps.最適化実行(3, Day_Cnt, 0)) << label;
+    EXPECT_NO_THROW(optimiser().最適化実行(3, Day_Cnt, 0)) << label;
     expectKeptRules(fixed, label + " after another optimiser run", false);
     // So do the manual optimisers, each on the month read back from the sheet as after a restart.
     const std::pair<const char*, std::function<void()>> manual[] = {

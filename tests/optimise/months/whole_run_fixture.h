@@ -1,10 +1,10 @@
 #pragma once
-// Whole generation runs in a folder of their own, every window of a run answered as a user who
-// wants no log and no further windows would.
+// Whole generation runs in a folder of their own with the program's condition model and optimiser
+// but no windows, every question of a run answered as a user who wants no log and no further
+// windows would.
 #include "common.h"
 #include "engine/generation.h"
-#include "engine/optimiser_steps.h"
-#include "optimise/install.h"
+#include "headless_program.h"
 #include "optimise/state.h"
 #include "shell/globals.h"
 #include "shell/rs_dbsub.h"
@@ -21,8 +21,7 @@ protected:
         resetOptimiseState();
         AppPath = stWorkPath = stDbPath = dir.path();
         ASSERT_EQ(AddTableField(), 0);
-        installConditionModelSteps();
-        installOptimiserSteps();
+        program.install();
         noDisplayWait = true;
         // Too few rest days without automatic retries: the run would try again, so the user stops it.
         ui::setMessageHandler([](const ui::MessageRequest& r) {
@@ -41,4 +40,5 @@ protected:
         resetOptimiseState();
     }
     QTemporaryDir dir;
+    HeadlessProgram program;
 };

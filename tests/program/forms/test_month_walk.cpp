@@ -39,8 +39,6 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        // A fixed seed: the same month on every run.
-        startConditionsCheckLoad = [] { cmd開始_Click({2027}); };
         setShellOpener([this](const QUrl& url) {
             opened_ << url.toLocalFile();
             return true;
@@ -154,7 +152,8 @@ protected:
 TEST_F(MonthWalk, GenerateAdjustOptimiseSavePublishAndClose)
 {
     ManualClock clock;
-    ASSERT_TRUE(start());
+    // A fixed seed: the same month on every run.
+    ASSERT_TRUE(start([] { cmd開始_Click({2027}); }));
     EXPECT_EQ(newTitles(), QStringList());
 
     // Generation: the pre-run analysis, then the finished table.

@@ -11,22 +11,38 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <gmock/gmock.h>
 #include <stdexcept>
 
 using Weights = WorkFolderTest<resetShellState>;
 
+namespace {
+
+struct CountingModel : ConditionModel {
+    std::vector<bool> flags;
+    int resets = 0;
+    int resized = 0;
+    void resetShiftFactors() override { ++resets; }
+    int readAllConditions(bool quiet) override
+    {
+        flags.push_back(quiet);
+        return 7;
+    }
+    void resizeToMaximum() override { ++resized; }
+};
+
+}  // namespace
+
 TEST_F(Weights, ReadFromTheSettingsThenTheConditionsAreRead)
 {
     // No settings table at all: every weight 0, the conditions are still read.
-    std::vector<bool> flags;
-    int resets = 0;
-    conditionModelSteps.resetShiftFactors = [&] { ++resets; };
-    conditionModelSteps.readAllConditions = [&](bool flag) { flags.push_back(flag); return 7; };
+    CountingModel model;
+    installConditionModel(&model);
     荷重_優先勤務 = 99;
     EXPECT_EQ(荷重読込(), 7);
     EXPECT_EQ(荷重_優先勤務, 0);
-    EXPECT_EQ(flags, std::vector<bool>{true});
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.flags, std::vector<bool>{true});
+    EXPECT_EQ(model.resets, 1);
     ui::resetMessages();
 
     ASSERT_EQ(AddTableField(), 0);
@@ -39,14 +55,17 @@ TEST_F(Weights, ReadFromTheSettingsThenTheConditionsAreRead)
     EXPECT_EQ(荷重_優先勤務倍率_今期, 10);
     EXPECT_EQ(messages(), 0u);
 
-    // Until the condition model is installed nothing can be read: a fault of the start-up.
-    resetWeights();
-    EXPECT_THROW(荷重読込(), std::logic_error);
-    EXPECT_EQ(荷重_総勤務日数, 20);
-    int resized = 0;
-    conditionModelSteps.resizeToMaximum = [&] { ++resized; };
     配列初期化();
-    EXPECT_EQ(resized, 1);
+    EXPECT_EQ(model.resized, 1);
+
+    // The reset uninstalls the model: until it is installed again nothing can be read, a fault
+    // of the start-up that names what is missing.
+    resetWeights();
+    EXPECT_THAT([] { 荷重読込(); },
+                ::testing::ThrowsMessage<std::logic_error>(::testing::StrEq("ConditionModel was not installed")));
+    EXPECT_EQ(荷重_総勤務日数, 20);
+    EXPECT_THROW(配列初期化(), std::logic_error);
+    EXPECT_EQ(model.resets, 2);
 }
 
 namespace {

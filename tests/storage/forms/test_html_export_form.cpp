@@ -2,7 +2,7 @@
 #include "storage/forms/html_export_form.h"
 
 #include "common.h"
-#include "engine/conditions.h"
+#include "headless_program.h"
 #include "shell/desktop.h"
 #include "shell/status.h"
 #include "storage/state.h"
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         resetStorageState();
-        installConditionModelSteps();
+        program.install();
         // The logs and the database stay in the test's own folder.
         AppPath = stWorkPath = stDbPath = dir.path();
         xlBook = &workbook::createTemplate(XlApp());
@@ -49,6 +49,7 @@ protected:
     static void shifts(double n) { xlBook->worksheets(u"人員配置表"_s).range(u"shift_データ数"_s).setValue(n); }
     static QString stored(const char16_t* name) { return xlDtGet(u"Main"_s, QString::fromUtf16(name)); }
     QTemporaryDir dir;
+    HeadlessProgram program;
 };
 
 TEST_F(PublishingDialog, ShowsTheStoredKindsAndStoresThemInFullOnClosing)

@@ -18,6 +18,7 @@ namespace sitefx {
 void SiteMonth::SetUp()
 {
     resetStorageState();
+    program.install();
     ASSERT_TRUE(dir.isValid());
     // The program folder with its shipped parts; the logs go there too.
     AppPath = dir.filePath(u"app"_s);

@@ -1,8 +1,9 @@
 #pragma once
 // A month ready to publish: a sample work folder's conditions with a shift table on the sheet
 // (each day's need met by members in turn), the condition model read from it, and a temporary
-// folder for the site.
+// folder for the site; no windows.
 #include "common.h"
+#include "headless_program.h"
 #include "platform/xl/xl.h"
 
 #include <QImage>
@@ -28,6 +29,7 @@ public:
     QTemporaryDir dir;
     // What the program opened with the desktop (the browser, the file manager).
     QStringList opened;
+    HeadlessProgram program;
 };
 
 // The colour of the cell (row, column) in the picture of a range whose top-left cell is (top, left).

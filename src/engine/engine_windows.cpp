@@ -1,0 +1,19 @@
+#include "engine/engine_windows.h"
+
+#include "shell/installed.h"
+
+namespace {
+
+EngineWindows* g_windows = nullptr;
+
+}  // namespace
+
+void installEngineWindows(EngineWindows* windows)
+{
+    g_windows = windows;
+}
+
+EngineWindows& engineWindows()
+{
+    return installed(g_windows, "EngineWindows");
+}

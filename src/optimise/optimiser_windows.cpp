@@ -1,0 +1,19 @@
+#include "optimise/optimiser_windows.h"
+
+#include "shell/installed.h"
+
+namespace {
+
+OptimiserWindows* g_windows = nullptr;
+
+}  // namespace
+
+void installOptimiserWindows(OptimiserWindows* windows)
+{
+    g_windows = windows;
+}
+
+OptimiserWindows& optimiserWindows()
+{
+    return installed(g_windows, "OptimiserWindows");
+}

@@ -1,0 +1,73 @@
+// The program's start-up installs what the lower layers call of the higher ones, and the main
+// window, which stands behind their windows, can no longer be called once it has gone.
+#include "app/program.h"
+#include "engine/conditions.h"
+#include "engine/engine_optimiser.h"
+#include "engine/engine_windows.h"
+#include "engine/forms/analysis_form.h"
+#include "optimise/install.h"
+#include "optimise/optimiser_windows.h"
+#include "program_fixture.h"
+#include "shell/myfunc_main.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <gmock/gmock.h>
+#include <stdexcept>
+
+namespace {
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+using ProgramServices = ProgramTest;
+
+TEST_F(ProgramServices, TheStartUpInstallsTheProgramsOwnImplementations)
+{
+    resetAppState();
+    installProgram();
+    // The windows that ask and show status go again, so that no later test meets one.
+    const auto headless = qScopeGuard([] {
+        ui::setMessageHandler({});
+        for (const ui::Kind k : {ui::Kind::Custom, ui::Kind::Input, ui::Kind::Folder, ui::Kind::OpenFile,
+                                 ui::Kind::SaveFile, ui::Kind::Notice, ui::Kind::Dialog})
+            ui::setDialogHandler(k, {});
+        setStatusWindows(nullptr);
+    });
+    window_ = std::make_unique<frm勤務管理>();
+
+    EXPECT_NE(dynamic_cast<ConditionModelRoutines*>(&conditionModel()), nullptr);
+    EXPECT_NE(dynamic_cast<OptimiserRoutines*>(&optimiser()), nullptr);
+    EXPECT_EQ(&engineWindows(), static_cast<EngineWindows*>(window_.get()));
+    EXPECT_EQ(&optimiserWindows(), static_cast<OptimiserWindows*>(window_.get()));
+
+    // The analysis the engine asks for is the dialog itself, answered here with its stop button.
+    bool shown = false;
+    QTimer::singleShot(0, qApp, [&] {
+        if (auto* dialog = dynamic_cast<frm分析結果*>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->cmdEnd[1]->click();
+        }
+    });
+    AnalysisFigures figures;
+    figures.要求人員総数 = 10;
+    figures.動員可能人日 = 100;
+    figures.要求率 = 0.1;
+    EXPECT_EQ(engineWindows().analysisDialog(figures, judgeAnalysis(figures)), 1);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ProgramServices, NothingOfTheMainWindowIsCalledOnceItHasGone)
+{
+    ASSERT_TRUE(start());
+    window_.reset();
+    EXPECT_THAT([] { engineWindows(); }, ThrowsMessage<std::logic_error>(StrEq("EngineWindows was not installed")));
+    EXPECT_THAT([] { optimiserWindows(); },
+                ThrowsMessage<std::logic_error>(StrEq("OptimiserWindows was not installed")));
+    // What stays is the program's own, which has no window.
+    EXPECT_NO_THROW(optimiser());
+    EXPECT_NO_THROW(conditionModel());
+}
+
+}  // namespace
