@@ -177,7 +177,7 @@ TEST_F(BestShiftListTest, AfterTheProgramHasEndedARestoreClickRunsNothing)
     AppEnded = true;
     w->cmdRestore->click();
     AppEnded = false;
-    EXPECT_EQ(postProcessed, 1);
+    EXPECT_EQ(mainWindow.postProcessed, 1);
     expectRestored(2);
     EXPECT_TRUE(ui::shownMessages().empty());
 }
