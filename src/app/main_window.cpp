@@ -77,8 +77,8 @@ frm勤務管理::frm勤務管理(std::function<void()> startConditionsCheckLoad,
 
 frm勤務管理::~frm勤務管理()
 {
-    installEngineWindows(nullptr);
-    installOptimiserWindows(nullptr);
+    uninstallEngineWindows(this);
+    uninstallOptimiserWindows(this);
     setRunEndedHook(nullptr);
     ui::setHandlersEndedHook(nullptr);
 }

@@ -13,6 +13,12 @@ void installEngineWindows(EngineWindows* windows)
     g_windows = windows;
 }
 
+void uninstallEngineWindows(const EngineWindows* windows)
+{
+    if (g_windows == windows)
+        g_windows = nullptr;
+}
+
 EngineWindows& engineWindows()
 {
     return installed(g_windows, "EngineWindows");

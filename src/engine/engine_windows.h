@@ -38,5 +38,7 @@ public:
 
 // nullptr uninstalls; the windows must stay alive while they are installed.
 void installEngineWindows(EngineWindows* windows);
+// Uninstalls windows when they are the ones installed (another may have taken their place).
+void uninstallEngineWindows(const EngineWindows* windows);
 // Throws std::logic_error naming EngineWindows while none is installed.
 EngineWindows& engineWindows();

@@ -13,6 +13,12 @@ void installOptimiserWindows(OptimiserWindows* windows)
     g_windows = windows;
 }
 
+void uninstallOptimiserWindows(const OptimiserWindows* windows)
+{
+    if (g_windows == windows)
+        g_windows = nullptr;
+}
+
 OptimiserWindows& optimiserWindows()
 {
     return installed(g_windows, "OptimiserWindows");

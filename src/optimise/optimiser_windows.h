@@ -35,5 +35,7 @@ public:
 
 // nullptr uninstalls; the windows must stay alive while they are installed.
 void installOptimiserWindows(OptimiserWindows* windows);
+// Uninstalls windows when they are the ones installed (another may have taken their place).
+void uninstallOptimiserWindows(const OptimiserWindows* windows);
 // Throws std::logic_error naming OptimiserWindows while none is installed.
 OptimiserWindows& optimiserWindows();

@@ -70,4 +70,14 @@ TEST_F(ProgramServices, NothingOfTheMainWindowIsCalledOnceItHasGone)
     EXPECT_NO_THROW(conditionModel());
 }
 
+// A main window that goes takes only its own place: a newer one stays installed.
+TEST_F(ProgramServices, AnOlderMainWindowGoingLeavesTheNewerInstalled)
+{
+    ASSERT_TRUE(start());
+    auto newer = std::make_unique<frm勤務管理>();
+    window_.reset();
+    EXPECT_EQ(&engineWindows(), static_cast<EngineWindows*>(newer.get()));
+    EXPECT_EQ(&optimiserWindows(), static_cast<OptimiserWindows*>(newer.get()));
+}
+
 }  // namespace
