@@ -800,7 +800,8 @@ TEST(Layering, NoUnitOfTheBuildIncludesUpwards)
     Build build = ownBuild();
     build.units = readDependencies(build.folder.path());
     const QList<Command> commands = readCommands(build);
-    EXPECT_GT(commands.size(), 300);
+    // The records were read at all (a build without the benchmarks has fewer units).
+    EXPECT_GT(commands.size(), 100);
     EXPECT_EQ(unrecordedUnits(build, commands), QStringList());
     const QStringList found = breaches(build, unitsOf(build));
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
