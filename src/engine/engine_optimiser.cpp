@@ -4,16 +4,16 @@
 
 namespace {
 
-EngineOptimiser* g_optimiser = nullptr;
+Installed<EngineOptimiser> g_optimiser("EngineOptimiser");
 
 }  // namespace
 
 void installOptimiser(EngineOptimiser* optimiser)
 {
-    g_optimiser = optimiser;
+    g_optimiser.install(optimiser);
 }
 
 EngineOptimiser& optimiser()
 {
-    return installed(g_optimiser, "EngineOptimiser");
+    return g_optimiser();
 }

@@ -4,22 +4,21 @@
 
 namespace {
 
-EngineWindows* g_windows = nullptr;
+Installed<EngineWindows> g_windows("EngineWindows");
 
 }  // namespace
 
 void installEngineWindows(EngineWindows* windows)
 {
-    g_windows = windows;
+    g_windows.install(windows);
 }
 
 void uninstallEngineWindows(const EngineWindows* windows)
 {
-    if (g_windows == windows)
-        g_windows = nullptr;
+    g_windows.uninstall(windows);
 }
 
 EngineWindows& engineWindows()
 {
-    return installed(g_windows, "EngineWindows");
+    return g_windows();
 }

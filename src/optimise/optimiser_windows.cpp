@@ -4,22 +4,21 @@
 
 namespace {
 
-OptimiserWindows* g_windows = nullptr;
+Installed<OptimiserWindows> g_windows("OptimiserWindows");
 
 }  // namespace
 
 void installOptimiserWindows(OptimiserWindows* windows)
 {
-    g_windows = windows;
+    g_windows.install(windows);
 }
 
 void uninstallOptimiserWindows(const OptimiserWindows* windows)
 {
-    if (g_windows == windows)
-        g_windows = nullptr;
+    g_windows.uninstall(windows);
 }
 
 OptimiserWindows& optimiserWindows()
 {
-    return installed(g_windows, "OptimiserWindows");
+    return g_windows();
 }

@@ -6,9 +6,25 @@
 #include <string>
 
 template <class Interface>
-Interface& installed(Interface* implementation, const char* name)
-{
-    if (!implementation)
-        throw std::logic_error(std::string(name) + " was not installed");
-    return *implementation;
-}
+class Installed {
+public:
+    explicit constexpr Installed(const char* name) : name_(name) {}
+    // nullptr uninstalls.
+    void install(Interface* implementation) { implementation_ = implementation; }
+    // Uninstalls implementation when it is the one installed (another may have taken its place).
+    void uninstall(const Interface* implementation)
+    {
+        if (implementation_ == implementation)
+            implementation_ = nullptr;
+    }
+    Interface& operator()() const
+    {
+        if (!implementation_)
+            throw std::logic_error(std::string(name_) + " was not installed");
+        return *implementation_;
+    }
+
+private:
+    const char* name_;
+    Interface* implementation_ = nullptr;
+};

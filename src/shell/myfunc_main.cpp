@@ -11,7 +11,7 @@
 
 namespace {
 
-ConditionModel* g_model = nullptr;
+Installed<ConditionModel> g_model("ConditionModel");
 
 // In the order they are read.
 const std::pair<const char*, long*> weights[] = {
@@ -56,17 +56,17 @@ void 配列初期化()
 
 void installConditionModel(ConditionModel* model)
 {
-    g_model = model;
+    g_model.install(model);
 }
 
 ConditionModel& conditionModel()
 {
-    return installed(g_model, "ConditionModel");
+    return g_model();
 }
 
 void resetWeights()
 {
     for (const auto& w : weights)
         *w.second = 0;
-    g_model = nullptr;
+    g_model.install(nullptr);
 }
