@@ -1,5 +1,6 @@
 // The best-shift list window: opening on the best row with its table on the sheet, sorting by a
 // column, restoring the selected row with its problem labels, and the labels' actions.
+#include "close_ways.h"
 #include "common.h"
 #include "engine/engine_windows.h"
 #include "engine/totals.h"
@@ -12,7 +13,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -180,6 +183,34 @@ TEST_F(BestShiftListTest, AfterTheProgramHasEndedARestoreClickRunsNothing)
     EXPECT_EQ(mainWindow.postProcessed, 1);
     expectRestored(2);
     EXPECT_TRUE(ui::shownMessages().empty());
+}
+
+// Asked to go while a restore lets events run, the list stays until the restore has ended, then
+// goes.
+TEST_F(BestShiftListTest, AskedToGoDuringARestoreItGoesOnceTheRestoreHasEnded)
+{
+    for (const auto& [name, way] : closeWays(false)) {
+        SCOPED_TRACE(name);
+        openBestShiftList();
+        QPointer<frmベストシフトリスト> list = loadedBestShiftList();
+        ASSERT_TRUE(list);
+        list->lstBestShiftList->setCurrentItem(list->lstBestShiftList->findItems(u"3"_s, Qt::MatchExactly, 0).value(0));
+        bool came = false;
+        QTimer::singleShot(0, list, [&, way = way] {
+            came = true;
+            way(*list);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(list && list->isVisible());
+        });
+        list->cmdRestore->click();
+        EXPECT_TRUE(came);
+        expectRestored(3);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!list || !list->isVisible());
+    }
+    openBestShiftList();
+    w = loadedBestShiftList();
 }
 
 // The list stays open beside a new run: its restore and its labels' reports would re-read or

@@ -1,6 +1,7 @@
 // The three manual-tool windows on a sample month: the exchange list's questions, lines, exchange
 // and undo; the assignability window following the sheet's selection; the re-adjustment window's
 // buttons.
+#include "close_ways.h"
 #include "common.h"
 #include "headless_program.h"
 #include "shift_sheet.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -141,6 +143,49 @@ TEST_F(ManualForms, TheExchangeListAsksAgainAppliesOneLineAndTakesItBack)
     EXPECT_EQ(ui::pendingAnswers(), 0u);
 }
 
+// Asked to go while the exchange's question waits, the list stays until the exchange is made
+// (its buttons then set for the undo), then goes.
+TEST_F(ManualForms, TheExchangeListAskedToGoWhileItsQuestionWaitsGoesOnceTheExchangeIsMade)
+{
+    const QString five = QString::number(MemNo(5));
+    for (const auto& [name, way] : closeWays(true)) {
+        SCOPED_TRACE(name);
+        QStringList answers{five + QStringLiteral(" *"), QString()};
+        ui::setDialogHandler(ui::Kind::Input, [&](const ui::MessageRequest&) {
+            return ui::Answer{ui::vbOK, answers.takeFirst()};
+        });
+        ui::setDialogHandler(ui::Kind::Dialog, [&, way = way](const ui::MessageRequest&) {
+            QPointer<frmリストボックス_交換> w = loadedExchangeList();
+            w->show();
+            w->lstItem->setCurrentItem(w->lstItem->findItems(QStringLiteral("<==>"), Qt::MatchContains).value(0));
+            const QStringList f = w->lstItem->currentItem()->text().split(QLatin1Char('\t'));
+            const int d = f[8].toInt();
+            const QString mine = sheet(5, d);
+            ui::setMessageHandler([&](const ui::MessageRequest& r) {
+                if (r.title == QStringLiteral("勤務交換")) {
+                    way(*w);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    EXPECT_TRUE(w && w->isVisible());
+                }
+                return ui::vbOK;
+            });
+            w->cmdOk[0]->click();
+            ui::setMessageHandler(nullptr);
+            EXPECT_NE(sheet(5, d), mine);
+            EXPECT_TRUE(w && w->cmdOk[1]->isEnabled());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w && !w->isVisible());
+            // Put back for the next way.
+            ui::setNextAnswer(ui::vbOK);
+            w->cmdOk[1]->click();
+            EXPECT_EQ(sheet(5, d), mine);
+            return ui::Answer{};
+        });
+        交換可能勤務一覧表示();
+        EXPECT_TRUE(answers.isEmpty());
+    }
+}
+
 TEST_F(ManualForms, TheAssignabilityWindowFollowsTheSelectionAndTestsTheChosenDay)
 {
     // A period from the 21st: entry d of the day box is day d of the period.
@@ -184,6 +229,32 @@ TEST_F(ManualForms, TheAssignabilityWindowFollowsTheSelectionAndTestsTheChosenDa
     const auto [m2, d2] = find(true);
     select(m2, d2);
     EXPECT_EQ(w->cmbInConst[0]->currentIndex(), m);
+}
+
+// Asked to go while its report is shown, the assignability window stays until the report has
+// been answered, then goes.
+TEST_F(ManualForms, TheAssignabilityWindowAskedToGoWhileItsReportIsShownGoesAfterIt)
+{
+    for (const auto& [name, way] : closeWays(false)) {
+        SCOPED_TRACE(name);
+        showAssignability();
+        QPointer<frm勤務可能判定> w = loadedAssignability();
+        ASSERT_TRUE(w);
+        bool reported = false;
+        ui::setDialogHandler(ui::Kind::Custom, [&, way = way](const ui::MessageRequest&) {
+            reported = true;
+            way(*w);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(w && w->isVisible());
+            return ui::Answer{ui::vbOK, QStringLiteral("OK")};
+        });
+        w->cmd開始->click();
+        ui::setDialogHandler(ui::Kind::Custom, nullptr);
+        EXPECT_TRUE(reported);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!w || !w->isVisible());
+    }
 }
 
 TEST_F(ManualForms, TheReadjustmentWindowShowsTheCellAndUndoesWhatItApplied)

@@ -1,5 +1,6 @@
 // The saved-shift browser over a database of its own: the listed periods with their numbers, the
 // selection kept in one piece, and the delete answered through the scripted-answer hook.
+#include "close_ways.h"
 #include "common.h"
 #include "work_folder.h"
 #include "shell/lifecycle.h"
@@ -7,6 +8,7 @@
 #include "storage/state.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -110,6 +112,39 @@ TEST_F(BrowserTest, AfterTheProgramHasEndedADeleteClickRunsNothing)
     AppEnded = false;
     EXPECT_TRUE(ui::shownMessages().empty());
     EXPECT_EQ(f.ListV->topLevelItemCount(), 1);
+}
+
+// Asked to go while the deletion's question waits, the window stays until the deletion has
+// ended, then goes.
+TEST_F(BrowserTest, AskedToGoWhileTheDeleteQuestionWaitsItGoesOnceTheDeletionHasEnded)
+{
+    for (const auto& [name, way] : closeWays(false)) {
+        SCOPED_TRACE(name);
+        month(1, 31);
+        ui::resetMessages();
+        QPointer<frm既存シフト読込> f = &open();
+        click(f->ListV, 0);
+        bool asked = false;
+        ui::setMessageHandler([&, way = way](const ui::MessageRequest& r) {
+            if (r.title == QStringLiteral("削除確認")) {
+                asked = true;
+                way(*f);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_TRUE(f && f->isVisible());
+            }
+            return ui::vbOK;
+        });
+        f->cmd削除->click();
+        ui::setMessageHandler(nullptr);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(ui::shownMessages().back().prompt, QStringLiteral("削除完了"));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!f || !f->isVisible());
+        if (f)
+            f->cmd閉じる_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace
