@@ -183,12 +183,18 @@ QString BrowseForFolder(QObject* owner, const QString& title, const QString& sta
 QString HelpBaseUrl()
 {
     const QSettings settings(QDir(os::configFolder()).filePath(QStringLiteral("Quorvane.ini")), QSettings::IniFormat);
-    QString base = settings.value(QStringLiteral("help/base")).toString();
-    // The pages shipped in the program folder, beside parts/; a folder given as a path is one too.
+    QString base = settings.value(QStringLiteral("help/base")).toString().trimmed();
+    // The pages shipped in the program folder, beside parts/.
     if (base.isEmpty())
-        base = QDir(AppPath).absoluteFilePath(QStringLiteral("help/Help_qvmain"));
-    if (QDir::isAbsolutePath(base))
-        base = QUrl::fromLocalFile(base).toString();
+        base = QStringLiteral("help/Help_qvmain");
+    // Anything but an address with a scheme is a folder on this machine: "~" is the home folder,
+    // and a relative folder lies below the program folder, as the shipped pages do.
+    const QUrl address(base, QUrl::StrictMode);
+    if (!address.isValid() || address.scheme().size() <= 1) {
+        if (base == QStringLiteral("~") || base.startsWith(QStringLiteral("~/")))
+            base = QDir::homePath() + base.mid(1);
+        base = QUrl::fromLocalFile(QDir::cleanPath(QDir(AppPath).absoluteFilePath(base))).toString();
+    }
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base;

@@ -26,8 +26,9 @@ void setShellOpener(std::function<bool(const QUrl&)> opener);
 QString BrowseForFolder(QObject* owner, const QString& title, const QString& startFolder);
 
 // The base address of the help pages: help/base of Quorvane.ini in the configuration folder
-// (os::configFolder; an address, or a folder as a path), or else the folder help/Help_qvmain of
-// the program folder, as a file URL. A page name is resolved below it.
+// (os::configFolder), or else the folder help/Help_qvmain of the program folder. A value without
+// a scheme is a folder ("~/…" below the home folder, a relative one below the program folder) and
+// gives a file URL. A page name is resolved below it.
 QString HelpBaseUrl();
 QString HelpUrl(const QString& page);
 // Opens the help page: a page on this machine at once, one elsewhere when the machine is online;

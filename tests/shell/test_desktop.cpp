@@ -185,6 +185,39 @@ TEST_F(ShellTest, LocalHelpOpensWithoutAskingForAConnection)
     EXPECT_EQ(asked, 0);
 }
 
+// A help folder written as a path is a folder: "~" is the home folder, a relative one lies below
+// the program folder. Neither asks for a connection.
+TEST_F(ShellTest, HelpFoldersWithoutASchemeOpenLocally)
+{
+    QTemporaryDir program;
+    AppPath = program.path();
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("manual/Help_qvmain")));
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("docs/help")));
+    QFile(home + QStringLiteral("/manual/Help_qvmain/index.html")).open(QIODevice::WriteOnly);
+    QFile(program.filePath(QStringLiteral("docs/help/index.html"))).open(QIODevice::WriteOnly);
+    int asked = 0;
+    setOnlineProbe([&asked] {
+        ++asked;
+        return true;
+    });
+    {
+        const HelpBaseSetting tilde(QStringLiteral("~/manual/Help_qvmain"));
+        EXPECT_EQ(HelpBaseUrl(), QUrl::fromLocalFile(home + QStringLiteral("/manual/Help_qvmain/")).toString());
+        WebHelp(QStringLiteral("index.html"));
+    }
+    {
+        const HelpBaseSetting relative(QStringLiteral("docs/help/"));
+        EXPECT_EQ(HelpBaseUrl(), QUrl::fromLocalFile(program.filePath(QStringLiteral("docs/help/"))).toString());
+        WebHelp(QStringLiteral("index.html"));
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].toLocalFile(), home + QStringLiteral("/manual/Help_qvmain/index.html"));
+    EXPECT_EQ(opened[1].toLocalFile(), program.filePath(QStringLiteral("docs/help/index.html")));
+    EXPECT_TRUE(ui::shownMessages().empty());
+    EXPECT_EQ(asked, 0);
+}
+
 TEST_F(ShellTest, ShellOpenTakesPathsAndAddressesAndReportsFailure)
 {
     QTemporaryDir dir;
