@@ -9,6 +9,7 @@
 #include <cstring>
 #include <spawn.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -36,12 +37,19 @@ int fail(int argc, char* argv[], int error, const QString& detail)
 
 // The main program shows its windows on X11 unless a platform is chosen; without a display it
 // could only fail after the launcher has ended, unseen.
-bool mainProgramCanShow()
+bool mainProgramNeedsX11()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY");
+    return platform.isEmpty() || platform.startsWith("xcb");
+}
+
+// Whether the X server the main program would use answers (DISPLAY names it).
+bool displayAnswers()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool ok = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return ok;
 }
 
 }  // namespace
@@ -54,9 +62,15 @@ int main(int argc, char* argv[])
     if (!QDir::setCurrent(ownFolder))
         return fail(argc, argv, errno ? errno : ENOENT, ownFolder);
 
-    if (!mainProgramCanShow()) {
+    if (mainProgramNeedsX11() && qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "Quorvaneの起動: 画面がありません (DISPLAY が設定されていません)。"
                              "デスクトップの中から起動してください。\n");
+        return 1;
+    }
+    if (mainProgramNeedsX11() && !displayAnswers()) {
+        std::fprintf(stderr, "Quorvaneの起動: 画面 (DISPLAY=%s) に接続できません。"
+                             "デスクトップの中から起動してください。\n",
+                     qgetenv("DISPLAY").constData());
         return 1;
     }
 

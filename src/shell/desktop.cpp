@@ -8,12 +8,14 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -88,6 +90,34 @@ void showOpenFailure(const QString& what, const QString& where)
            ui::vbOKOnly | ui::vbExclamation, stAppTitle);
 }
 
+// xdg-open without a desktop of its own turns a file address into a path and drops the section,
+// so the browser would show the page from its top. It gets a small page of ours instead that
+// forwards to the section. The page stays in our cache folder, named after its address, so that a
+// browser that starts late still finds it and two sections opened at once do not share one.
+// "" when it cannot be written.
+QString sectionForwarder(const QUrl& url)
+{
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                      + QStringLiteral("/Quorvane/help"));
+    if (!folder.mkpath(QStringLiteral(".")))
+        return {};
+    const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
+    const QString name =
+        QString::fromLatin1(QCryptographicHash::hash(address, QCryptographicHash::Sha256).toHex().left(32))
+        + QStringLiteral(".html");
+    // The encoded address holds no quote, space or angle bracket; "&" is the one to escape.
+    const QString href = QString::fromLatin1(address).toHtmlEscaped();
+    const QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                        "<meta http-equiv=\"refresh\" content=\"0; url=%1\">\n"
+                                        "<title>ヘルプ</title>\n</head>\n"
+                                        "<body><p><a href=\"%1\">ヘルプのページへ</a></p></body>\n</html>\n")
+                             .arg(href);
+    QSaveFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0 || !file.commit())
+        return {};
+    return file.fileName();
+}
+
 // xdg-open says whether it could open the target only when it ends, and it may wait for the
 // program it started; its failure is said then. Its messages go to our stderr as before.
 void desktopOpen(const QUrl& url, const QString& what, const QString& where)
@@ -106,9 +136,14 @@ void desktopOpen(const QUrl& url, const QString& what, const QString& where)
         process->deleteLater();
         showOpenFailure(what, where);
     });
-    // A page's section only survives as an address; a plain file goes as its path.
-    const bool path = url.isLocalFile() && !url.hasFragment();
-    process->start(QStringLiteral("xdg-open"), {path ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    if (url.isLocalFile() && url.hasFragment()) {
+        // Unwritable cache: the address still opens the page, if only at its top.
+        target = sectionForwarder(url);
+        if (target.isEmpty())
+            target = url.toString(QUrl::FullyEncoded);
+    }
+    process->start(QStringLiteral("xdg-open"), {target});
 }
 
 }  // namespace
@@ -148,12 +183,18 @@ QString BrowseForFolder(QObject* owner, const QString& title, const QString& sta
 QString HelpBaseUrl()
 {
     const QSettings settings(QDir(os::configFolder()).filePath(QStringLiteral("Quorvane.ini")), QSettings::IniFormat);
-    QString base = settings.value(QStringLiteral("help/base")).toString();
-    // The pages shipped in the program folder, beside parts/; a folder given as a path is one too.
+    QString base = settings.value(QStringLiteral("help/base")).toString().trimmed();
+    // The pages shipped in the program folder, beside parts/.
     if (base.isEmpty())
-        base = QDir(AppPath).absoluteFilePath(QStringLiteral("help/Help_qvmain"));
-    if (QDir::isAbsolutePath(base))
-        base = QUrl::fromLocalFile(base).toString();
+        base = QStringLiteral("help/Help_qvmain");
+    // Anything but an address with a scheme is a folder on this machine: "~" is the home folder,
+    // and a relative folder lies below the program folder, as the shipped pages do.
+    const QUrl address(base, QUrl::StrictMode);
+    if (!address.isValid() || address.scheme().size() <= 1) {
+        if (base == QStringLiteral("~") || base.startsWith(QStringLiteral("~/")))
+            base = QDir::homePath() + base.mid(1);
+        base = QUrl::fromLocalFile(QDir::cleanPath(QDir(AppPath).absoluteFilePath(base))).toString();
+    }
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base;

@@ -14,8 +14,9 @@ void ClipSetText(const QString& text);
 void ClipClear();
 
 // Opens a document, folder or address with the desktop's default program (a log file in the text
-// editor, a folder in the file manager, an address in the browser). A failure is shown, naming
-// what could not be opened (what; by default the file, folder or page) and where it is.
+// editor, a folder in the file manager, an address in the browser); a local page's section shows
+// whatever the opener does with it. A failure is shown, naming what could not be opened (what; by
+// default the file, folder or page) and where it is.
 void ShellOpen(const QString& target, const QString& what = {});
 // Replaces what ShellOpen does (tests); an empty function restores the desktop.
 void setShellOpener(std::function<bool(const QUrl&)> opener);
@@ -25,8 +26,9 @@ void setShellOpener(std::function<bool(const QUrl&)> opener);
 QString BrowseForFolder(QObject* owner, const QString& title, const QString& startFolder);
 
 // The base address of the help pages: help/base of Quorvane.ini in the configuration folder
-// (os::configFolder; an address, or a folder as a path), or else the folder help/Help_qvmain of
-// the program folder, as a file URL. A page name is resolved below it.
+// (os::configFolder), or else the folder help/Help_qvmain of the program folder. A value without
+// a scheme is a folder ("~/…" below the home folder, a relative one below the program folder) and
+// gives a file URL. A page name is resolved below it.
 QString HelpBaseUrl();
 QString HelpUrl(const QString& page);
 // Opens the help page: a page on this machine at once, one elsewhere when the machine is online;

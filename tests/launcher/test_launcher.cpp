@@ -80,3 +80,23 @@ TEST(Launcher, WithoutADisplaySaysSoAndFailsBeforeStartingTheMainProgram)
     // Refused before the start: the main program never ran.
     EXPECT_FALSE(QFile::exists(record));
 }
+
+TEST(Launcher, ADisplayThatDoesNotAnswerIsSaidAndFailsBeforeStartingTheMainProgram)
+{
+    QTemporaryDir root;
+    const QString work = layOut(root, true);
+    const QString record = root.filePath(QStringLiteral("record.txt"));
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_STUB_RECORD"), record);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":nosuch.0"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QDir(work).filePath(QStringLiteral("Quorvaneの起動")), {});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("(DISPLAY=:nosuch.0) に接続できません"))) << qPrintable(err);
+    EXPECT_FALSE(QFile::exists(record));
+}

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -53,6 +54,23 @@ bool openersEnd()
         QTest::qWait(10);
     }
     return ended();
+}
+
+// Where the pages that forward to a help section are written.
+QString forwardingFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Quorvane/help");
+}
+
+// The address a forwarding page sends the browser to.
+QString forwardedTo(const QString& page)
+{
+    QFile f(page);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("http-equiv=\"refresh\" content=\"0; url=([^\"]*)\""))
+                                          .match(QString::fromUtf8(f.readAll()));
+    return m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
 }  // namespace
@@ -167,6 +185,39 @@ TEST_F(ShellTest, LocalHelpOpensWithoutAskingForAConnection)
     EXPECT_EQ(asked, 0);
 }
 
+// A help folder written as a path is a folder: "~" is the home folder, a relative one lies below
+// the program folder. Neither asks for a connection.
+TEST_F(ShellTest, HelpFoldersWithoutASchemeOpenLocally)
+{
+    QTemporaryDir program;
+    AppPath = program.path();
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("manual/Help_qvmain")));
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("docs/help")));
+    QFile(home + QStringLiteral("/manual/Help_qvmain/index.html")).open(QIODevice::WriteOnly);
+    QFile(program.filePath(QStringLiteral("docs/help/index.html"))).open(QIODevice::WriteOnly);
+    int asked = 0;
+    setOnlineProbe([&asked] {
+        ++asked;
+        return true;
+    });
+    {
+        const HelpBaseSetting tilde(QStringLiteral("~/manual/Help_qvmain"));
+        EXPECT_EQ(HelpBaseUrl(), QUrl::fromLocalFile(home + QStringLiteral("/manual/Help_qvmain/")).toString());
+        WebHelp(QStringLiteral("index.html"));
+    }
+    {
+        const HelpBaseSetting relative(QStringLiteral("docs/help/"));
+        EXPECT_EQ(HelpBaseUrl(), QUrl::fromLocalFile(program.filePath(QStringLiteral("docs/help/"))).toString());
+        WebHelp(QStringLiteral("index.html"));
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].toLocalFile(), home + QStringLiteral("/manual/Help_qvmain/index.html"));
+    EXPECT_EQ(opened[1].toLocalFile(), program.filePath(QStringLiteral("docs/help/index.html")));
+    EXPECT_TRUE(ui::shownMessages().empty());
+    EXPECT_EQ(asked, 0);
+}
+
 TEST_F(ShellTest, ShellOpenTakesPathsAndAddressesAndReportsFailure)
 {
     QTemporaryDir dir;
@@ -211,14 +262,15 @@ TEST_F(ShellTest, TheDesktopOpenerThatFailsIsSaidWhenItEnds)
     const QString other = bin.filePath(QStringLiteral("other.txt"));
     for (const QString& file : {ok, other})
         QFile(file).open(QIODevice::WriteOnly);
-    // A help page's section goes as an address, or the browser would open the page at its top.
+    // A help page's section goes as a page of ours that forwards to it (see below).
     QUrl section = QUrl::fromLocalFile(bin.filePath(QStringLiteral("ヘルプ.htm")));
     section.setFragment(QStringLiteral("date_kaisi"));
     QFile(section.toLocalFile()).open(QIODevice::WriteOnly);
     QFile script(bin.filePath(QStringLiteral("xdg-open")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly)
-                && script.write(("#!/bin/sh\n[ \"$1\" = " + ok.toLocal8Bit() + " ] || [ \"$1\" = '"
-                                 + section.toEncoded() + "' ]\n").constData()) > 0);
+                && script.write(("#!/bin/sh\n[ \"$1\" = " + ok.toLocal8Bit() + " ] || case \"$1\" in "
+                                 + QFile::encodeName(forwardingFolder()) + "/*.html) true ;; *) false ;; esac\n")
+                                        .constData()) > 0);
     script.close();
     script.setPermissions(script.permissions() | QFile::ExeOwner);
     const auto restorePath = qScopeGuard([path = qgetenv("PATH")] { qputenv("PATH", path); });
@@ -273,4 +325,74 @@ TEST_F(ShellTest, BrowseForFolderAndClipboardWithoutAWindowSystem)
     // A core program has no clipboard: the helpers give up at once.
     ClipSetText(QStringLiteral("x"));
     EXPECT_EQ(ClipGetText(), QString());
+}
+
+// On a desktop without an opener of its own, xdg-open hands the browser a path and drops the
+// section. What the desktop's browser for HTML is given must still lead to the section.
+TEST_F(ShellTest, AHelpSectionReachesTheBrowserThroughTheGenericDesktopOpener)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        GTEST_SKIP() << "xdg-open is not installed (Debian package xdg-utils)";
+    setShellOpener(nullptr);
+    QTemporaryDir desktop;
+    QDir dir(desktop.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("config")) && dir.mkpath(QStringLiteral("data/applications")));
+
+    // The stand-in browser records what it is given; the desktop names it for HTML.
+    const QString record = dir.filePath(QStringLiteral("browser-got.txt"));
+    const QString browser = dir.filePath(QStringLiteral("stand-in-browser"));
+    QFile script(browser);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record) + "'\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    QFile entry(dir.filePath(QStringLiteral("data/applications/stand-in-browser.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" + QFile::encodeName(browser)
+                + " %u\nMimeType=text/html;\n");
+    entry.close();
+    QFile mimeapps(dir.filePath(QStringLiteral("config/mimeapps.list")));
+    ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));
+    mimeapps.write("[Default Applications]\ntext/html=stand-in-browser.desktop\n");
+    mimeapps.close();
+
+    // A desktop xdg-open has no opener for (its generic branch), with a display and no other
+    // browser to fall back on.
+    const char* const names[] = {"XDG_CURRENT_DESKTOP", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
+                                 "XDG_DATA_DIRS", "DISPLAY", "BROWSER"};
+    QList<QByteArray> saved;
+    for (const char* name : names)
+        saved << qgetenv(name);
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < saved.size(); ++i)
+            saved[i].isNull() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
+    });
+    qputenv("XDG_CURRENT_DESKTOP", "X-Generic");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    qputenv("DISPLAY", ":0");
+    qunsetenv("BROWSER");
+
+    QTemporaryDir program;
+    AppPath = program.path();
+    const QString page = program.filePath(QStringLiteral("help/Help_qvmain/hozon-yomikomi/index.htm"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).path()));
+    QFile html(page);
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head><body></body></html>\n");
+    html.close();
+
+    WebHelp(QStringLiteral("hozon-yomikomi/index.htm#html"));
+    ASSERT_TRUE(openersEnd());
+    EXPECT_TRUE(ui::shownMessages().empty());
+    QFile got(record);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << "the stand-in browser was not started";
+    const QString given = QString::fromLocal8Bit(got.readAll()).trimmed();
+    QUrl expected = QUrl::fromLocalFile(page);
+    expected.setFragment(QStringLiteral("html"));
+    const QUrl asUrl(given);
+    const QUrl shown = asUrl.isLocalFile() && asUrl.hasFragment() ? asUrl : QUrl(forwardedTo(given));
+    EXPECT_EQ(shown.toString(), expected.toString()) << "the browser was given " << qPrintable(given);
 }

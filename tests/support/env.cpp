@@ -13,6 +13,7 @@ void isolateHome()
     setenv("HOME", path.constData(), 1);
     setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
     setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
+    setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
     QDir(home.path()).mkpath(QStringLiteral(".config"));
     // Each test process keeps its temporary files in a folder of its own.
     QDir(home.path()).mkpath(QStringLiteral("tmp"));
