@@ -21,6 +21,7 @@ namespace {
 const QString kTab = QStringLiteral("\t");
 const QString kAllowed = QStringLiteral("<==>");
 const QString kForbidden = QStringLiteral("<…>");
+const QString kTargetsFlag = QStringLiteral("勤務日数判定要");
 
 QString shiftColumnText(int s)
 {
@@ -116,7 +117,7 @@ QStringList buildExchangeList(const ExchangeListRequest& request)
             const int gap = std::abs(remainingWorkDays(m) - remainingWorkDays(j));
             勤務変更(m, j, d);
             long code = 0;
-            const bool refused = 交換可否判定(QStringLiteral("勤務日数判定要"), d, m, j, code) != 0;
+            const bool refused = 交換可否判定(kTargetsFlag, d, m, j, code) != 0;
             勤務変更(m, j, d);
             if (refused && !request.includeForbidden)
                 continue;
@@ -139,12 +140,45 @@ std::optional<ExchangeLine> parseExchangeLine(const QString& line)
     ExchangeLine row;
     row.memberB = toInteger(Val(fields.value(3).section(QLatin1Char(':'), 0, 0)));
     row.day = toInteger(Val(fields.value(8)));
+    row.shiftA = toInteger(Val(fields.value(1).section(QLatin1Char(':'), 0, 0)));
+    row.shiftB = toInteger(Val(fields.value(4).section(QLatin1Char(':'), 0, 0)));
     QString caption;
     for (int k = 0; k <= 6; ++k)
         caption += fields.value(k) + QLatin1Char(' ');
     row.caption = TrimSpaces(caption);
     row.forbidden = row.caption.contains(kForbidden);
     return row;
+}
+
+QString exchangeRefusal(int a, int b, int d, int sa, int sb, bool keepRules, bool undo)
+{
+    const bool inTable = a >= 1 && a <= Member_Cnt && b >= 1 && b <= Member_Cnt && d >= 1 && d <= Day_Cnt;
+    if (!inTable || Time_Table(a, d) != sa || Time_Table(b, d) != sb) {
+        const QString day = QString::number(inTable ? dayOfMonth(d) : d) + QStringLiteral("日");
+        return undo ? QStringLiteral("交換の後に勤務表が変わり、%1の勤務が交換した時と違うため、元に戻せません。").arg(day)
+                    : QStringLiteral("一覧を作った後に勤務表が変わり、%1の勤務が一覧と違うため、この交換はできません。").arg(day);
+    }
+    if (!keepRules)
+        return {};
+    勤務変更(a, b, d);
+    long code = 0;
+    const bool refused = 交換可否判定(kTargetsFlag, d, a, b, code) != 0;
+    勤務変更(a, b, d);
+    if (!refused)
+        return {};
+    long reasonNo = 0, memberC = 0, memberB = 0;
+    const QString rule = 理由コード分解(code % 1000, reasonNo, memberC, memberB);
+    return undo ? QStringLiteral("今の勤務表では、元に戻すと「%1」に当たるため、元に戻せません。").arg(rule)
+                : QStringLiteral("今の勤務表では、この交換は「%1」に当たるため、できません。").arg(rule);
+}
+
+std::vector<int> tableCells()
+{
+    std::vector<int> cells{Member_Cnt, Day_Cnt};
+    for (int m = 1; m <= Member_Cnt; ++m)
+        for (int d = 1; d <= Day_Cnt; ++d)
+            cells.push_back(Time_Table(m, d));
+    return cells;
 }
 
 void makeExchange(int a, int b, int d)

@@ -162,6 +162,27 @@ TEST_F(RestoreTest, PutsTheSavedMonthBackOntoTheSheet)
     EXPECT_TRUE(book->worksheets(kShift).protectContents());
 }
 
+// A listed period longer than the month the restore switches to: its saved days past that month's
+// last stay off the sheet (the day after one member's last is not the next member's first).
+TEST_F(RestoreTest, SavedDaysPastTheSwitchedMonthStayOffTheSheet)
+{
+    month(2027, 1, 1);
+    fillGrid(0);
+    save(ui::vbOK);
+    const xl::Block saved = grid();
+    saveDays(*this, QStringLiteral("2027-02-01"), QStringLiteral("2027-02-01"));
+    month(2027, 4, 1);
+    fillGrid(2);
+
+    const SavedPeriod longer{1, 2027, 1, 1, {QDate(2027, 1, 1), QDate(2027, 2, 1)}, 0};
+    ASSERT_TRUE(シフト復元_本シート(longer));
+    EXPECT_EQ(Day_Cnt, 31);
+    const xl::Block restored = grid();
+    for (int m = 1; m <= 20; ++m)
+        for (int d = 1; d <= 31; ++d)
+            EXPECT_EQ(restored(m, d).toString(), saved(m, d).toString()) << m << "/" << d;
+}
+
 TEST_F(RestoreTest, ADatabaseFailureLeavesTheSheetAsItWas)
 {
     month(2027, 1, 1);

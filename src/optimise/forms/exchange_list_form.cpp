@@ -62,25 +62,28 @@ int widthToReason(QListWidget* list, const QStringList& lines)
     return width;
 }
 
-// Fills the window for member m and shows it modally.
-void showList(int m, bool includeForbidden, const QStringList& lines)
+// The lines of the request, with the busy message shown while they are made.
+QStringList listedExchanges(const ExchangeListRequest& request)
+{
+    // The busy message goes however the listing ends.
+    struct BusyMessage {
+        BusyMessage() { DspSplash(QStringLiteral("処理中・・・・"), 0, 0, 0, false, 255); }
+        ~BusyMessage() { DspSplash(QString()); }
+    } busy;
+    return buildExchangeList(request);
+}
+
+// Fills the window for the request and shows it modally.
+void showList(const ExchangeListRequest& request, const QStringList& lines)
 {
     frmリストボックス_交換 form;
     // The refused lines carry the rule at their end: wide enough to read it where the screen allows.
     int width = 450;
-    if (includeForbidden) {
+    if (request.includeForbidden) {
         const int room = screenOf(&form).width() - 20;
         width = std::max(650, std::min(widthToReason(form.lstItem, lines), room));
     }
-    if (lines.isEmpty()) {
-        form.lstItem->addItems({QString(), refusedExchangeLine()});
-        form.frItem->setEnabled(false);
-    } else {
-        form.lstItem->addItems(lines);
-        form.frItem->setEnabled(true);
-    }
-    form.lblPromptTop->setText(QString::number(m) + QLatin1Char(':') + QString::number(MemNo(m)) + QLatin1Char(' ')
-                               + MemName(m));
+    form.fill(request, lines);
     form.resize(width, 450);
     placeTopRight(&form);
     ui::ask(ui::MessageRequest(QString(), 0, QStringLiteral("frmリストボックス_交換"), ui::Kind::Dialog),
@@ -153,6 +156,21 @@ frmリストボックス_交換::~frmリストボックス_交換()
         g_open = nullptr;
 }
 
+void frmリストボックス_交換::fill(const ExchangeListRequest& request, const QStringList& lines)
+{
+    request_ = request;
+    lstItem->clear();
+    if (lines.isEmpty()) {
+        lstItem->addItems({QString(), refusedExchangeLine()});
+        frItem->setEnabled(false);
+    } else {
+        lstItem->addItems(lines);
+        frItem->setEnabled(true);
+    }
+    const int m = request.member;
+    lblPromptTop->setText(QString::number(m) + QLatin1Char(':') + QString::number(MemNo(m)) + QLatin1Char(' ') + MemName(m));
+}
+
 void frmリストボックス_交換::showQuestion(const QString& question, const char* colour)
 {
     lblPromptBottom->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
@@ -173,6 +191,8 @@ void frmリストボックス_交換::lstItem_Click()
     setBold(cmdOk[0], true);
     memberB_ = row->memberB;
     day_ = row->day;
+    shiftA_ = row->shiftA;
+    shiftB_ = row->shiftB;
     caption_ = row->caption;
     forbidden_ = row->forbidden;
     showQuestion(QStringLiteral("交換しますか？"), forbidden_ ? "#FF0000" : "#0000FF");
@@ -191,6 +211,33 @@ void frmリストボックス_交換::cmdOk_Click(int index)
         done(0);
 }
 
+bool frmリストボックス_交換::allowedNow(bool undo)
+{
+    // A run may have started while the question waited; one that ended has changed the table the
+    // list was made from.
+    if (RefuseDuringRun() || !reloadMonth())
+        return false;
+    // A listed refusal is applied knowingly; an undo from the table the exchange left restores the
+    // table before it.
+    const bool keepRules = undo ? tableCells() != exchanged_ : !forbidden_;
+    const QString refusal = undo ? exchangeRefusal(memberA_, memberB_, day_, shiftB_, shiftA_, keepRules, true)
+                                 : exchangeRefusal(memberA_, memberB_, day_, shiftA_, shiftB_, keepRules, false);
+    if (refusal.isEmpty())
+        return true;
+    MsgBox(refusal + QStringLiteral("\r\n\r\n") + QStringLiteral("一覧を今の勤務表で作り直します。"), ui::vbOKOnly | ui::vbExclamation,
+           undo ? QStringLiteral("元に戻す") : QStringLiteral("勤務交換"));
+    // The table the message waited over is the one to list.
+    if (RefuseDuringRun() || !reloadMonth())
+        return false;
+    for (const int i : {0, 1}) {
+        cmdOk[size_t(i)]->setEnabled(false);
+        setBold(cmdOk[size_t(i)], false);
+    }
+    lblPromptBottom->clear();
+    fill(request_, listedExchanges(request_));
+    return false;
+}
+
 void frmリストボックス_交換::交換()
 {
     // A run can start while the list is open (a weights window's countdown ending); it is
@@ -201,11 +248,14 @@ void frmリストボックス_交換::交換()
         + QStringLiteral("」 を、") + QStringLiteral("下記で交換しますか？") + QStringLiteral("\r\n\r\n") + caption_;
     if (MsgBox(question, ui::vbOKCancel, QStringLiteral("勤務交換")) != ui::vbOK)
         return;
+    if (!allowedNow(false))
+        return;
     cmdOk[0]->setEnabled(false);
     setBold(cmdOk[0], false);
     frItem->setEnabled(false);
     lblPromptBottom->setText(kBusy);
     makeExchange(memberA_, memberB_, day_);
+    exchanged_ = tableCells();
     cmdOk[1]->setEnabled(true);
     setBold(cmdOk[1], true);
     showQuestion(QStringLiteral("元に戻しますか？"), "#000000");
@@ -216,6 +266,8 @@ void frmリストボックス_交換::戻す()
     if (RefuseDuringRun())
         return;
     if (MsgBox(QStringLiteral("元に戻しますか？"), ui::vbOKCancel, QStringLiteral("元に戻す")) != ui::vbOK)
+        return;
+    if (!allowedNow(true))
         return;
     cmdOk[1]->setEnabled(false);
     setBold(cmdOk[1], false);
@@ -247,16 +299,7 @@ void 交換可能勤務一覧表示()
             continue;
         }
         previous = answer;
-        QStringList lines;
-        {
-            // The busy message goes however the listing ends.
-            struct BusyMessage {
-                BusyMessage() { DspSplash(QStringLiteral("処理中・・・・"), 0, 0, 0, false, 255); }
-                ~BusyMessage() { DspSplash(QString()); }
-            } busy;
-            lines = buildExchangeList(request);
-        }
-        showList(request.member, request.includeForbidden, lines);
+        showList(request, listedExchanges(request));
     }
 }
 

@@ -129,6 +129,9 @@ const std::vector<Broken>& brokenBooks()
          u("【要員設定】の必要人数（準夜の31日、セルAH6）が「1000000000000」になっています！\r\n必要人数には0～50の数を入力してください！")},
         {"WeekStartBeyondSunday", [](ConditionTest& t) { fill(t, "基本設定", "基点曜日", 1, 1, 8.0); }, kInput,
          u("【基本設定】の週の起点曜日(8)が正しくありません！\r\n1（月）～7（日）を入力してください（週の制限なしは0）！")},
+        // FALSE is no weekday, and not the 0 that switches the weekly limit off.
+        {"WeekStartFalse", [](ConditionTest& t) { fill(t, "基本設定", "基点曜日", 1, 1, false); }, kInput,
+         u("【基本設定】の週の起点曜日(FALSE)が正しくありません！\r\n1（月）～7（日）を入力してください（週の制限なしは0）！")},
         {"NoMembers",
          [](ConditionTest& t) {
              t.manual();

@@ -1,6 +1,7 @@
 // The swap check on an exchanged table: reason codes, the flags, and the exchanged cell counted once.
 #include "rules_fixture.h"
 
+#include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "engine/reason.h"
 #include "engine/rules.h"
@@ -110,6 +111,42 @@ TEST(SwapCheck, ExchangedCellCountedOnce)
     EXPECT_EQ(swapReason(kNone, 2, 1, 2), 0);
     place(1, 3, 1);
     EXPECT_EQ(swapReason(kNone, 3, 1, 2), 理由コード作成(130, 0, 2));
+}
+
+// A break the fixed cells make by themselves excuses the exchange check where it lies and as it
+// lies. Member 1's reservations alone work three days of the week 01/04 .. 01/10 against a limit
+// of two: a work day of the run's own in it may be given away up to the week's last day, and none
+// may be taken. Days before the start day are fixed as the table holds them: member 1's 日 夜 on
+// the 6th and 7th match "日*", a named break that no longer excuses its window once an exchange
+// has put other cells in it.
+TEST(SwapCheck, NamedFixedBreaksExcuseOnlyTheirOwnCells)
+{
+    makeModel(3, 14);
+    基点曜日 = 1;
+    週間勤務日数上限 = 2;
+    for (int d : {4, 5, 6})
+        reserve(1, d, 1);
+    judgeFixedLayer();
+    ASSERT_EQ(fixedConflicts.size(), 1u) << fixedConflictLines().toStdString();
+    for (int d : {7, 10}) {
+        place(1, d, 2);
+        EXPECT_EQ(swapReason(kNone, d, 1, 2), 0) << d;
+        EXPECT_EQ(Time_Table(1, d), 0) << d;
+    }
+    place(2, 8, 1);
+    EXPECT_EQ(swapReason(kNone, 8, 1, 2), 理由コード作成(150, 1, 0));
+
+    makeModel(3, 14);
+    Start_Day = 8;
+    addPattern(QStringLiteral("日*"));
+    row(1, QStringLiteral("日夜"), 6);
+    row(2, QStringLiteral("日"), 7);
+    row(3, QStringLiteral("日"), 8);
+    judgeFixedLayer();
+    ASSERT_EQ(fixedConflicts.size(), 1u) << fixedConflictLines().toStdString();
+    EXPECT_EQ(swapReason(kNone, 8, 1, 3), 0) << "the window as the layer holds it";
+    EXPECT_EQ(swapReason(kNone, 8, 1, 3), 0) << "back";
+    EXPECT_EQ(swapReason(kNone, 7, 1, 2), 理由コード作成(40, 1, 0)) << "日 日 in the named window";
 }
 
 TEST(SwapCheck, TargetsSwitchMatrix)

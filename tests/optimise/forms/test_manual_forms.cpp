@@ -6,6 +6,7 @@
 #include "headless_program.h"
 #include "shift_sheet.h"
 #include "engine/convert.h"
+#include "engine/rules.h"
 #include "engine/totals.h"
 #include "optimise/assignability.h"
 #include "optimise/exchange_list.h"
@@ -28,6 +29,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -67,6 +70,53 @@ protected:
                 if ((Time_Table(m, d) != 0) == work)
                     return {m, d};
         return {0, 0};
+    }
+
+    // A run that ends having given member m shift s on day d: the table on the sheet.
+    static void runSets(int m, int d, int s)
+    {
+        ASSERT_TRUE(reloadMonth());
+        Time_Table(m, d) = s;
+        ASSERT_TRUE(putTableOnSheet());
+    }
+    // A shift member m does not hold on day d, nor member b (0: nobody); -1 when none is left.
+    static int otherShift(int m, int d, int b)
+    {
+        for (int s = 0; s <= Type_Cnt; ++s)
+            if (s != Time_Table(m, d) && (b == 0 || s != Time_Table(b, d)))
+                return s;
+        return -1;
+    }
+    // The rules let the cells of members a and b on day d stay as they are.
+    static bool rulesKeep(int a, int b, int d)
+    {
+        long code = 0;
+        return 交換可否判定(QStringLiteral("勤務日数判定要"), d, a, b, code) == 0;
+    }
+    struct CellChange {
+        int m = 0, d = 0, s = 0;
+    };
+    // A cell of member a or b on another day than d, and a shift for it, after which the rules
+    // refuse exchanging the two members' shifts on day d.
+    static std::optional<CellChange> changeThatRefuses(int a, int b, int d)
+    {
+        for (int m : {a, b})
+            for (int x = 1; x <= Day_Cnt; ++x)
+                for (int s = 0; s <= Type_Cnt && x != d; ++s) {
+                    const int kept = Time_Table(m, x);
+                    if (s == kept)
+                        continue;
+                    Time_Table(m, x) = s;
+                    recalculateTotals();
+                    勤務変更(a, b, d);
+                    const bool refused = !rulesKeep(a, b, d);
+                    勤務変更(a, b, d);
+                    Time_Table(m, x) = kept;
+                    recalculateTotals();
+                    if (refused)
+                        return CellChange{m, x, s};
+                }
+        return std::nullopt;
     }
 
     HeadlessProgram program;
@@ -179,6 +229,170 @@ TEST_F(ManualForms, TheExchangeListAskedToGoWhileItsQuestionWaitsGoesOnceTheExch
             ui::setNextAnswer(ui::vbOK);
             w->cmdOk[1]->click();
             EXPECT_EQ(sheet(5, d), mine);
+            return ui::Answer{};
+        });
+        交換可能勤務一覧表示();
+        EXPECT_TRUE(answers.isEmpty());
+    }
+}
+
+// A run that ends while the list is open (a weights window's countdown) changes the table the
+// lines were made from. Each exchange and undo is judged on the table as it is when it is made:
+// cells that no longer hold what was listed, or an exchange the rules now refuse, are refused with
+// the reason, leave the run's table, and the list is made again from it; what the new table still
+// allows goes through.
+TEST_F(ManualForms, TheExchangeListJudgesEachExchangeOnTheTableAsItIsNow)
+{
+    const ExchangeListRequest request{5, false, false};
+    QStringList answers{QString::number(MemNo(5)), QString()};
+    ui::setDialogHandler(ui::Kind::Input, [&](const ui::MessageRequest&) { return ui::Answer{ui::vbOK, answers.takeFirst()}; });
+    int shown = 0;
+    ui::setDialogHandler(ui::Kind::Dialog, [&](const ui::MessageRequest&) {
+        ++shown;
+        frmリストボックス_交換* w = loadedExchangeList();
+        // Picks the first listed line that passes; a run changes the table while the question of
+        // the next click waits.
+        struct Picked {
+            int b = 0, d = 0;
+        };
+        const auto pick = [&](const std::function<bool(int, int)>& passes) {
+            for (int i = 0; i < w->lstItem->count(); ++i) {
+                const QStringList f = w->lstItem->item(i)->text().split(QLatin1Char('\t'));
+                const int b = toInteger(Val(f.value(3))), d = f.value(8).toInt();
+                if (f.size() > 8 && passes(b, d)) {
+                    w->lstItem->setCurrentRow(i);
+                    return Picked{b, d};
+                }
+            }
+            ADD_FAILURE() << "no line to pick";
+            return Picked{};
+        };
+        const auto clickDuringRun = [&](int button, const std::function<void()>& run) {
+            ui::resetMessages();
+            ui::setMessageHandler([&](const ui::MessageRequest& r) {
+                if (r.buttons == ui::vbOKCancel)
+                    run();
+                return ui::vbOK;
+            });
+            w->cmdOk[size_t(button)]->click();
+            ui::setMessageHandler(nullptr);
+            return ui::shownMessages().size() > 1 ? ui::shownMessages().back().prompt : QString();
+        };
+        const auto listIsTheTables = [&] {
+            QStringList items;
+            for (int i = 0; i < w->lstItem->count(); ++i)
+                items << w->lstItem->item(i)->text();
+            return items == buildExchangeList(request);
+        };
+
+        // The run gave member 5 another shift on the listed day.
+        Picked p = pick([](int b, int d) { return otherShift(5, d, b) >= 0; });
+        const int other = otherShift(5, p.d, p.b);
+        QString refusal = clickDuringRun(0, [&] { runSets(5, p.d, other); });
+        EXPECT_TRUE(refusal.contains(QStringLiteral("の勤務が一覧と違うため、この交換はできません。"))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(QStringLiteral("一覧を今の勤務表で作り直します。")));
+        EXPECT_EQ(sheet(5, p.d), shiftSymbol(other));
+        EXPECT_TRUE(w->frItem->isEnabled());
+        EXPECT_FALSE(w->cmdOk[0]->isEnabled());
+        EXPECT_TRUE(listIsTheTables());
+
+        // The run changed a cell beside the exchange that the rules now refuse.
+        std::optional<CellChange> breaking;
+        p = pick([&](int b, int d) { return (breaking = changeThatRefuses(5, b, d)).has_value(); });
+        QString a5 = sheet(5, p.d), ab = sheet(p.b, p.d);
+        refusal = clickDuringRun(0, [&] { runSets(breaking->m, breaking->d, breaking->s); });
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("今の勤務表では、この交換は「"))) << refusal.toStdString();
+        EXPECT_EQ(sheet(5, p.d), a5);
+        EXPECT_EQ(sheet(p.b, p.d), ab);
+        EXPECT_EQ(sheet(breaking->m, breaking->d), shiftSymbol(breaking->s));
+        EXPECT_TRUE(listIsTheTables());
+
+        // A change elsewhere leaves an exchange the rules still allow: it is made. (The random
+        // table may break a rule at the line's cells, which its undo would bring back.)
+        p = pick([](int b, int d) { return rulesKeep(5, b, d); });
+        a5 = sheet(5, p.d), ab = sheet(p.b, p.d);
+        const int far = p.d > Day_Cnt / 2 ? 1 : Day_Cnt;
+        const int bystander = p.b == 6 ? 7 : 6;
+        EXPECT_TRUE(clickDuringRun(0, [&] { runSets(bystander, far, otherShift(bystander, far, 0)); }).isEmpty());
+        EXPECT_EQ(sheet(5, p.d), ab);
+        EXPECT_EQ(sheet(p.b, p.d), a5);
+        EXPECT_TRUE(w->cmdOk[1]->isEnabled());
+
+        // Its undo after a change elsewhere goes through as well.
+        EXPECT_TRUE(clickDuringRun(1, [&] { runSets(bystander, far, otherShift(bystander, far, 0)); }).isEmpty());
+        EXPECT_EQ(sheet(5, p.d), a5);
+        EXPECT_EQ(sheet(p.b, p.d), ab);
+        EXPECT_TRUE(w->frItem->isEnabled());
+
+        // The undo of an exchange whose cell the run changed since is refused.
+        ui::setNextAnswer(ui::vbOK);
+        w->cmdOk[0]->click();
+        refusal = clickDuringRun(1, [&] { runSets(p.b, p.d, otherShift(p.b, p.d, 5)); });
+        EXPECT_TRUE(refusal.contains(QStringLiteral("の勤務が交換した時と違うため、元に戻せません。"))) << refusal.toStdString();
+        EXPECT_EQ(sheet(5, p.d), ab);
+        EXPECT_TRUE(w->frItem->isEnabled());
+        EXPECT_FALSE(w->cmdOk[1]->isEnabled());
+        EXPECT_TRUE(listIsTheTables());
+
+        // And one the rules refuse after a change beside it.
+        p = pick([&](int b, int d) {
+            勤務変更(5, b, d);
+            breaking = changeThatRefuses(5, b, d);
+            勤務変更(5, b, d);
+            return breaking.has_value();
+        });
+        a5 = sheet(5, p.d), ab = sheet(p.b, p.d);
+        ui::setNextAnswer(ui::vbOK);
+        w->cmdOk[0]->click();
+        EXPECT_EQ(sheet(5, p.d), ab);
+        refusal = clickDuringRun(1, [&] { runSets(breaking->m, breaking->d, breaking->s); });
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("今の勤務表では、元に戻すと「"))) << refusal.toStdString();
+        EXPECT_EQ(sheet(5, p.d), ab);
+        EXPECT_EQ(sheet(p.b, p.d), a5);
+        EXPECT_TRUE(listIsTheTables());
+        w->cmdOk[2]->click();
+        return ui::Answer{};
+    });
+    交換可能勤務一覧表示();
+    EXPECT_EQ(shown, 1);
+}
+
+// Asked to go while the refusal of an exchange waits, the list is still made again from the run's
+// table, then goes.
+TEST_F(ManualForms, TheExchangeListAskedToGoWhileARefusalIsShownGoesAfterIt)
+{
+    for (const auto& [name, way] : closeWays(true)) {
+        SCOPED_TRACE(name);
+        QStringList answers{QString::number(MemNo(5)), QString()};
+        ui::setDialogHandler(ui::Kind::Input, [&](const ui::MessageRequest&) {
+            return ui::Answer{ui::vbOK, answers.takeFirst()};
+        });
+        ui::setDialogHandler(ui::Kind::Dialog, [&, way = way](const ui::MessageRequest&) {
+            QPointer<frmリストボックス_交換> w = loadedExchangeList();
+            w->show();
+            w->lstItem->setCurrentRow(0);
+            const QStringList f = w->lstItem->currentItem()->text().split(QLatin1Char('\t'));
+            const int d = f[8].toInt();
+            const int other = otherShift(5, d, toInteger(Val(f[3])));
+            ui::setMessageHandler([&](const ui::MessageRequest& r) {
+                if (r.buttons == ui::vbOKCancel) {
+                    runSets(5, d, other);
+                } else {
+                    way(*w);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    EXPECT_TRUE(w && w->isVisible());
+                }
+                return ui::vbOK;
+            });
+            w->cmdOk[0]->click();
+            ui::setMessageHandler(nullptr);
+            EXPECT_EQ(sheet(5, d), shiftSymbol(other));
+            QStringList items;
+            for (int i = 0; w && i < w->lstItem->count(); ++i)
+                items << w->lstItem->item(i)->text();
+            EXPECT_EQ(items, buildExchangeList({5, false, false}));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w && !w->isVisible());
             return ui::Answer{};
         });
         交換可能勤務一覧表示();
