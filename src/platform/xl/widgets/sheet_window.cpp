@@ -187,6 +187,7 @@ SheetWindow::SheetWindow(Application& app) : app_(&app)
     // every visible sheet.
     sheetMenu_ = menuBar()->addMenu(QStringLiteral("シート(&S)"));
     connect(sheetMenu_, &QMenu::aboutToShow, this, &SheetWindow::fillSheetMenu);
+    sheetGroup_ = new QActionGroup(this);
     // The window's, so that they win over the grid's own use of the keys (it would scroll).
     auto* next = new QAction(this);
     next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
@@ -378,6 +379,7 @@ void SheetWindow::fillSheetMenu()
         QAction* a = sheetMenu_->addAction(label, this, [this, i] { userShowSheet(i); });
         a->setCheckable(true);
         a->setChecked(ws == active);
+        sheetGroup_->addAction(a);
     }
 }
 

@@ -137,6 +137,7 @@ private:
     QStackedWidget* stack_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QMenu* sheetMenu_ = nullptr;
+    QActionGroup* sheetGroup_ = nullptr;   // one sheet checked: the active one
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;
