@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStackedWidget>
@@ -163,14 +164,8 @@ SheetWindow::SheetWindow(Application& app) : app_(&app)
     setCentralWidget(central);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
-        if (syncing_ || !book_ || index < 0 || index >= int(sheets_.size()))
-            return;
-        // The user chose a sheet: it becomes active (the model fires its activation event).
-        stack_->setCurrentWidget(sheets_[size_t(index)].view);
-        userSwitch_ = true;
-        sheets_[size_t(index)].sheet->activate();
-        userSwitch_ = false;
-        updateFormulaBar();
+        if (!syncing_)
+            userShowSheet(index);
     });
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
@@ -188,6 +183,19 @@ SheetWindow::SheetWindow(Application& app) : app_(&app)
         a->setData(percent);
         zoomGroup_->addAction(a);
     }
+    // With the tabs hidden (they show only when debugging) this and the keys are the way to
+    // every visible sheet.
+    sheetMenu_ = menuBar()->addMenu(QStringLiteral("シート(&S)"));
+    connect(sheetMenu_, &QMenu::aboutToShow, this, &SheetWindow::fillSheetMenu);
+    sheetGroup_ = new QActionGroup(this);
+    // The window's, so that they win over the grid's own use of the keys (it would scroll).
+    auto* next = new QAction(this);
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    connect(next, &QAction::triggered, this, [this] { stepSheet(1); });
+    auto* previous = new QAction(this);
+    previous->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    connect(previous, &QAction::triggered, this, [this] { stepSheet(-1); });
+    addActions({next, previous});
 
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(0);
@@ -214,10 +222,10 @@ SheetView* SheetWindow::currentView() const
 
 SheetView* SheetWindow::viewOf(const Worksheet& sheet) const
 {
-    for (const Sheet& s : sheets_)
-        if (s.sheet == &sheet)
-            return s.view;
-    return nullptr;
+    const int index = sheet.index() - 1;
+    if (&sheet.parent() != book_ || index < 0 || index >= int(sheets_.size()))
+        return nullptr;
+    return sheets_[size_t(index)].view;
 }
 
 void SheetWindow::updateTitle()
@@ -237,7 +245,7 @@ void SheetWindow::attach(Workbook* book)
     book_ = book;
     if (book_) {
         book_->addObserver(this);
-        addSheetViews();
+        syncSheets(nullptr);
         showActiveSheet();
     }
     updateTitle();
@@ -260,6 +268,8 @@ void SheetWindow::detach()
     // The workbook may close from within a handler of the user's own edit or click: the views and
     // models go at the next turn, cut off from the closed sheets now.
     for (Sheet& s : sheets_) {
+        if (!s.view)
+            continue;
         stack_->removeWidget(s.view);
         s.view->release();
         s.view->hide();
@@ -269,37 +279,108 @@ void SheetWindow::detach()
     sheets_.clear();
 }
 
-void SheetWindow::addSheetViews()
+void SheetWindow::syncSheets(const std::set<Worksheet*>* changed)
 {
     ++syncing_;
-    for (int i = int(sheets_.size()) + 1; i <= book_->worksheetCount(); ++i) {
-        Worksheet& ws = book_->worksheets(i);
-        auto* model = new SheetModel(ws, this);
-        auto* view = new SheetView(model, stack_);
-        stack_->addWidget(view);
-        sheets_.push_back(Sheet{&ws, model, view});
-        tabs_->addTab(ws.name());
-        view->showSheetSelection();
-        auto follow = [this, view] { userSelected(view); };
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
-        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
-        connect(view, &SheetView::mouseSelectionDone, this, follow);
-        // The formula bar shows what is being typed into the cell, and the cell again after.
-        connect(view, &SheetView::editTextChanged, this, [this, view](const QString& text) {
-            if (view == currentView())
-                content_->setText(text);
-        });
-        connect(view, &SheetView::editEnded, this, &SheetWindow::updateFormulaBar);
+    const int known = int(sheets_.size());
+    const int count = book_->worksheetCount();
+    // A shown tab bar lays out every tab at each change: hidden meanwhile, it does so once.
+    const bool relayOnce = count > known + 1 && !tabs_->isHidden();
+    if (relayOnce)
+        tabs_->hide();
+    for (int i = known + 1; i <= count; ++i) {
+        sheets_.push_back(Sheet{&book_->worksheets(i)});
+        tabs_->addTab(book_->worksheets(i).name());
     }
-    for (int i = 0; i < int(sheets_.size()); ++i) {
-        const Worksheet& ws = *sheets_[size_t(i)].sheet;
-        tabs_->setTabText(i, ws.name());
-        tabs_->setTabVisible(i, ws.visible() == kSheetVisible);
-        const bool locked = ws.protectContents();
-        tabs_->setTabIcon(i, locked ? lockIcon() : QIcon());
-        tabs_->setTabToolTip(i, locked ? QStringLiteral("保護されたシート（鍵のないセルだけ入力できます）") : QString());
+    for (int i = 0; i < count; ++i) {
+        Worksheet* ws = sheets_[size_t(i)].sheet;
+        if (i < known && changed && !changed->count(ws))
+            continue;
+        if (tabs_->tabText(i) != ws->name())
+            tabs_->setTabText(i, ws->name());
+        const bool visible = ws->visible() == kSheetVisible;
+        if (tabs_->isTabVisible(i) != visible)
+            tabs_->setTabVisible(i, visible);
+        const bool locked = ws->protectContents();
+        if (tabs_->tabIcon(i).isNull() == locked) {
+            tabs_->setTabIcon(i, locked ? lockIcon() : QIcon());
+            tabs_->setTabToolTip(i, locked ? QStringLiteral("保護されたシート（鍵のないセルだけ入力できます）") : QString());
+        }
     }
+    if (relayOnce)
+        tabs_->show();
     --syncing_;
+}
+
+SheetView* SheetWindow::viewAt(size_t index)
+{
+    Sheet& s = sheets_[index];
+    if (s.view)
+        return s.view;
+    ++syncing_;
+    s.model = new SheetModel(*s.sheet, this);
+    auto* view = new SheetView(s.model, stack_);
+    s.view = view;
+    stack_->addWidget(view);
+    view->showSheetSelection();
+    auto follow = [this, view] { userSelected(view); };
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
+    connect(view, &SheetView::mouseSelectionDone, this, follow);
+    // The formula bar shows what is being typed into the cell, and the cell again after.
+    connect(view, &SheetView::editTextChanged, this, [this, view](const QString& text) {
+        if (view == currentView())
+            content_->setText(text);
+    });
+    connect(view, &SheetView::editEnded, this, &SheetWindow::updateFormulaBar);
+    --syncing_;
+    return view;
+}
+
+void SheetWindow::userShowSheet(int index)
+{
+    if (!book_ || index < 0 || index >= int(sheets_.size()))
+        return;
+    Worksheet& ws = *sheets_[size_t(index)].sheet;
+    if (ws.visible() != kSheetVisible)
+        return;
+    // It becomes active, and the model fires its activation event.
+    stack_->setCurrentWidget(viewAt(size_t(index)));
+    userSwitch_ = true;
+    ui::guarded([&] { ws.activate(); }, programTitle());
+    userSwitch_ = false;
+    // A handler of the activation may have closed the book or chosen another sheet.
+    showActiveSheet();
+}
+
+void SheetWindow::stepSheet(int step)
+{
+    if (!book_)
+        return;
+    for (int i = book_->activeSheet().index() - 1 + step; i >= 0 && i < int(sheets_.size()); i += step)
+        if (sheets_[size_t(i)].sheet->visible() == kSheetVisible) {
+            userShowSheet(i);
+            return;
+        }
+}
+
+void SheetWindow::fillSheetMenu()
+{
+    sheetMenu_->clear();
+    if (!book_)
+        return;
+    const Worksheet* active = &book_->activeSheet();
+    for (int i = 0; i < int(sheets_.size()); ++i) {
+        const Worksheet* ws = sheets_[size_t(i)].sheet;
+        if (ws->visible() != kSheetVisible)
+            continue;
+        QString label = ws->name();
+        label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = sheetMenu_->addAction(label, this, [this, i] { userShowSheet(i); });
+        a->setCheckable(true);
+        a->setChecked(ws == active);
+        sheetGroup_->addAction(a);
+    }
 }
 
 void SheetWindow::showActiveSheet()
@@ -307,10 +388,14 @@ void SheetWindow::showActiveSheet()
     if (!book_)
         return;
     const int index = book_->activeSheet().index() - 1;
+    if (index >= int(sheets_.size())) {
+        const std::set<Worksheet*> none;
+        syncSheets(&none);
+    }
     ++syncing_;
     tabs_->setCurrentIndex(index);
-    stack_->setCurrentIndex(index);
     --syncing_;
+    stack_->setCurrentWidget(viewAt(size_t(index)));
     if (QAction* a = zoomGroup_->checkedAction())
         a->setChecked(false);
     for (QAction* a : zoomGroup_->actions())
@@ -412,9 +497,11 @@ void SheetWindow::flush()
     dirtyCells_.clear();
     dirtyViews_.clear();
     if (int(sheets_.size()) != book_->worksheetCount() || !views.empty())
-        addSheetViews();
+        syncSheets(&views);
     ++syncing_;
     for (const Sheet& s : sheets_) {
+        if (!s.view)
+            continue;   // built from the sheet as it then is
         const auto it = cells.find(s.sheet);
         if (it != cells.end())
             s.model->cellsChanged(it->second);

@@ -1,6 +1,7 @@
 #pragma once
 // The spreadsheet window: one top-level window per Application, showing its active workbook as
-// a grid per sheet, with a formula bar, sheet tabs and a small menu. It follows the object model
+// a grid per sheet (built when the sheet is first shown), with a formula bar, sheet tabs and a
+// small menu whose シート lists the visible sheets; Ctrl+PageDown/PageUp step through them. It follows the object model
 // (display switches, visibility, active sheet, selection, cell writes coalesced per event-loop
 // turn) and feeds the user's edits and selection back through the model's user entry points.
 #include "platform/xl/xl.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QLineEdit;
+class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QActionGroup;
@@ -50,8 +52,11 @@ public:
     Application* application() const { return app_; }
     Workbook* workbook() const { return book_; }
     SheetView* currentView() const;
+    // The grid of a sheet; nullptr for a sheet never shown.
     SheetView* viewOf(const Worksheet& sheet) const;
     QTabBar* sheetTabs() const { return tabs_; }
+    // Lists the visible sheets each time it opens.
+    QMenu* sheetMenu() const { return sheetMenu_; }
     QWidget* formulaBar() const { return formulaBar_; }
     QLineEdit* addressBox() const { return address_; }
     QLineEdit* contentBox() const { return content_; }
@@ -84,7 +89,15 @@ private:
 
     void attach(Workbook* book);
     void detach();
-    void addSheetViews();
+    // Tabs for sheets added since; the tabs of the sheets in changed (all when null) follow
+    // their names, visibility and protection.
+    void syncSheets(const std::set<Worksheet*>* changed);
+    SheetView* viewAt(size_t index);
+    // The user chose a sheet (tab, menu or key): it is shown and becomes active.
+    void userShowSheet(int index);
+    // The next (step 1) or previous (-1) visible sheet from the active one.
+    void stepSheet(int step);
+    void fillSheetMenu();
     void flush();
     void schedule();
     void showActiveSheet();
@@ -111,8 +124,8 @@ private:
     int applyingState_ = 0;
     struct Sheet {
         Worksheet* sheet;
-        SheetModel* model;
-        SheetView* view;
+        SheetModel* model = nullptr;   // both null until the sheet is first shown
+        SheetView* view = nullptr;
     };
     std::vector<Sheet> sheets_;
     std::map<Worksheet*, QRect> dirtyCells_;
@@ -123,6 +136,8 @@ private:
     QLineEdit* content_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QTabBar* tabs_ = nullptr;
+    QMenu* sheetMenu_ = nullptr;
+    QActionGroup* sheetGroup_ = nullptr;   // one sheet checked: the active one
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;

@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 
 using namespace xl;
+using namespace Qt::StringLiterals;
 
 TEST_F(SheetWindowTest, SelectionFollowsTheUserAndTheProgram)
 {
@@ -153,6 +155,118 @@ TEST_F(SheetWindowTest, TabsAndFormulaBarFollowTheSwitchesAndTheActiveSheet)
     settle();
     EXPECT_FALSE(window->sheetTabs()->tabIcon(1).isNull());
     EXPECT_FALSE(window->sheetTabs()->isTabVisible(0));
+}
+
+namespace {
+
+// What the シート menu offers as it opens: each entry's text, the checked one marked "*".
+QStringList sheetMenuEntries(widgets::SheetWindow& window)
+{
+    emit window.sheetMenu()->aboutToShow();
+    QStringList entries;
+    for (QAction* a : window.sheetMenu()->actions())
+        entries << (a->isChecked() ? u"*"_s : QString()) + a->text();
+    return entries;
+}
+
+QAction* sheetMenuEntry(widgets::SheetWindow& window, const QString& text)
+{
+    emit window.sheetMenu()->aboutToShow();
+    for (QAction* a : window.sheetMenu()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+}  // namespace
+
+// Without the tabs, the keys and the menu reach every visible sheet, also from within a cell
+// edit, and never a hidden one.
+TEST_F(SheetWindowTest, KeysAndTheSheetMenuReachTheVisibleSheetsWithTheTabsHidden)
+{
+    app->setDisplayWorkbookTabs(false);
+    Worksheet& second = book->addSheet(u"二"_s);
+    Worksheet& hidden = book->addSheet(u"隠し"_s);
+    Worksheet& last = book->addSheet(u"四&五"_s);
+    hidden.setVisible(kSheetHidden);
+    settle();
+    QApplication::setActiveWindow(window);
+    view()->setFocus();
+    log.activations.clear();
+
+    QTest::keyClick(view(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(&book->activeSheet(), &second);
+    EXPECT_EQ(window->currentView(), window->viewOf(second));
+    QTest::keyClick(view(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(&book->activeSheet(), &last);
+    QTest::keyClick(view(), Qt::Key_PageDown, Qt::ControlModifier);   // the last stays
+    EXPECT_EQ(&book->activeSheet(), &last);
+    EXPECT_EQ(window->viewOf(hidden), nullptr);
+    EXPECT_EQ(log.activations, (QStringList{u"二"_s, u"四&五"_s}));
+
+    // A cell edit in progress is kept in its cell, as a change of focus keeps it.
+    QTest::keyClick(view(), Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_X);
+    QTest::keyClick(editor(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(last.range("A1").value().toString(), u"x"_s);
+    EXPECT_EQ(&book->activeSheet(), &second);
+    EXPECT_EQ(window->currentView(), window->viewOf(second));
+    EXPECT_EQ(window->sheetTabs()->currentIndex(), 1);
+    QTest::keyClick(view(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(&book->activeSheet(), ws);
+
+    // The menu: visible sheets in book order, the active one checked, a & shown as it is.
+    EXPECT_EQ(sheetMenuEntries(*window), (QStringList{u"*"_s + ws->name(), u"二"_s, u"四&&五"_s}));
+    log.activations.clear();
+    sheetMenuEntry(*window, u"四&&五"_s)->trigger();
+    EXPECT_EQ(&book->activeSheet(), &last);
+    EXPECT_EQ(window->currentView(), window->viewOf(last));
+    EXPECT_EQ(log.activations, QStringList{u"四&五"_s});
+
+    // It follows sheets shown, hidden, renamed and added.
+    hidden.setVisible(kSheetVisible);
+    second.setVisible(kSheetHidden);
+    last.setName(u"四"_s);
+    book->addSheet(u"五"_s);
+    settle();
+    EXPECT_EQ(sheetMenuEntries(*window), (QStringList{ws->name(), u"隠し"_s, u"*四"_s, u"五"_s}));
+    QTest::keyClick(view(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(&book->activeSheet(), &hidden);
+    QTest::keyClick(view(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(&book->activeSheet(), ws);
+    EXPECT_TRUE(window->sheetTabs()->isHidden());
+}
+
+// A sheet's grid is built when it is first shown: a book of a thousand sheets opens with one.
+TEST_F(SheetWindowTest, ABookOfManySheetsBuildsAGridOnlyForTheSheetsShown)
+{
+    const auto grids = [this] {
+        int n = 0;
+        for (SheetView* v : window->findChildren<SheetView*>())
+            n += v->mainView() == v && v->model();   // a detached grid has none
+        return n;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"many.xlsx"_s);
+    {
+        Application writer;
+        Workbook& many = writer.workbooks().add();
+        for (int i = 2; i <= 1000; ++i)
+            many.addSheet(u"S%1"_s.arg(i));
+        many.saveAs(path);
+    }
+    Workbook& opened = app->workbooks().open(path);
+    EXPECT_EQ(window->workbook(), &opened);
+    EXPECT_EQ(grids(), 1);
+    settle();
+    ASSERT_EQ(window->sheetTabs()->count(), 1000);
+    EXPECT_EQ(window->sheetTabs()->tabText(999), u"S1000"_s);
+    EXPECT_EQ(grids(), 1);
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(view(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(opened.activeSheet().name(), u"S2"_s);
+    EXPECT_EQ(grids(), 2);
 }
 
 TEST_F(SheetWindowTest, TheFormulaBarEchoesTypingAndCtrlEndFindsTheLastUsedCell)
