@@ -10,8 +10,7 @@ namespace cell_reading {
 QString cellPlace(const xl::Range& range, int i, int j)
 {
     return QStringLiteral("シート「%1」のセル%2%3")
-        .arg(range.worksheet().name(), xl::columnLetters(range.column() + j - 1))
-        .arg(range.row() + i - 1);
+        .arg(range.worksheet().name(), xl::columnLetters(range.column() + j - 1), QString::number(range.row() + i - 1));
 }
 
 namespace {

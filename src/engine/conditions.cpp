@@ -46,9 +46,9 @@ xl::Worksheet& bookSheet(const QString& name)
 void checkCount(int value, int limit, const QString& what)
 {
     if (value < 0)
-        throw ReadStop::input(QStringLiteral("%1(%2)が正しくありません！").arg(what).arg(value));
+        throw ReadStop::input(QStringLiteral("%1(%2)が正しくありません！").arg(what, QString::number(value)));
     if (value > limit)
-        throw ReadStop::input(QStringLiteral("%1(%2)が上限の%3を超えています！").arg(what).arg(value).arg(limit));
+        throw ReadStop::input(QStringLiteral("%1(%2)が上限の%3を超えています！").arg(what, QString::number(value), QString::number(limit)));
 }
 
 void show(const ReadStop& stop)
@@ -444,8 +444,7 @@ void setStartDay()
     for (const auto& [value, name] : {std::pair{作成開始日, QStringLiteral("日")}, std::pair{基準開始日, QStringLiteral("基準開始日")}})
         if (value < 1)
             throw ReadStop::input(QStringLiteral("%1（%2）の値(%3)が正しくありません！")
-                                      .arg(cellPlace(shiftBookRange(QStringLiteral("Main"), name)), name)
-                                      .arg(value)
+                                      .arg(cellPlace(shiftBookRange(QStringLiteral("Main"), name)), name, QString::number(value))
                                   + kCrLf + QStringLiteral("【開始条件設定】で1～31を設定してください！"));
     Start_Day = int(作成開始日 - 基準開始日 + 1);
     if (Start_Day < 1)
@@ -523,9 +522,8 @@ void readNeeds()
             if (!isNumericCell(v) || v.typeId() == QMetaType::Bool || n < 0 || n > MEM_MAX)
                 throw ReadStop::input(
                     QStringLiteral("【要員設定】の必要人数（%1の%2日、セル%3）が「%4」になっています！")
-                        .arg(Type_Table(t, TYPE_勤務))
-                        .arg(d)
-                        .arg(xl::columnLetters(r.column() + d - 1) + QString::number(r.row() + t - 1), XlText(v))
+                        .arg(Type_Table(t, TYPE_勤務), QString::number(d),
+                             xl::columnLetters(r.column() + d - 1) + QString::number(r.row() + t - 1), XlText(v))
                     + kCrLf + QStringLiteral("必要人数には0～%1の数を入力してください！").arg(MEM_MAX));
             Need_Table(t, d) = toInteger(n);
             Need_Table(0, d) += Need_Table(t, d);

@@ -243,10 +243,8 @@ std::optional<QString> checkFieldTypes(const FileBlock& b)
             const std::optional<double> d = readNumber(b.values(i, j));
             if (d && !fitsIn(*type, *d))
                 return QStringLiteral("%1 行目: %2 の %3 列目の「%4」は %5 に収まりません（%6）。")
-                    .arg(b.rowLines.at(size_t(i - 1)))
-                    .arg(where(b))
-                    .arg(j)
-                    .arg(encodeValue(b.values(i, j)), typeName(*type), typeRange(*type));
+                    .arg(QString::number(b.rowLines.at(size_t(i - 1))), where(b), QString::number(j),
+                         encodeValue(b.values(i, j)), typeName(*type), typeRange(*type));
         }
     }
     return std::nullopt;
@@ -266,10 +264,8 @@ std::optional<QString> checkPeriodValue(const FileBlock& b)
         if (number && d == std::floor(d) && d >= bound.low && d <= bound.high)
             return std::nullopt;
         return QStringLiteral("%1 行目: %2 の値「%3」が正しくありません（%4 から %5 までの整数です）。")
-            .arg(b.line)
-            .arg(where(b), encodeValue(v))
-            .arg(bound.low)
-            .arg(bound.high);
+            .arg(QString::number(b.line), where(b), encodeValue(v), QString::number(bound.low),
+                 QString::number(bound.high));
     }
     return std::nullopt;
 }
@@ -538,33 +534,25 @@ Status parse(const QByteArray& bytes, ConditionFile& out)
                 QStringLiteral("%1 行目: RANGE 行はシート名、範囲名、行数（0〜10000）、列数（0〜1000）の順です。").arg(r.line));
         if (qint64(*rows) * *cols > kMaxBlockCells)
             return Status::failure(QStringLiteral("%1 行目: %2 の %3 行 × %4 列は大きすぎます。")
-                                       .arg(r.line)
-                                       .arg(sheet + QLatin1Char('!') + name)
-                                       .arg(*rows)
-                                       .arg(*cols));
+                                       .arg(QString::number(r.line), sheet + QLatin1Char('!') + name,
+                                            QString::number(*rows), QString::number(*cols)));
         FileBlock b{sheet, name, xl::Block(*rows, *cols), r.line, {}};
         ++k;
         for (int i = 1; i <= *rows; ++i, ++k) {
             if (k >= records.size())
                 return Status::failure(QStringLiteral("%1 行目: %2 の行が %3 行足りません（ファイルが途中で切れています）。")
-                                           .arg(b.line)
-                                           .arg(where(b))
-                                           .arg(*rows - i + 1));
+                                           .arg(QString::number(b.line), where(b), QString::number(*rows - i + 1)));
             const QStringList& f = records[k].fields;
             b.rowLines.push_back(records[k].line);
             if (!allEmpty(f, *cols))
                 return Status::failure(QStringLiteral("%1 行目: %2 は %3 列ですが、値がそれより多くあります。")
-                                           .arg(records[k].line)
-                                           .arg(where(b))
-                                           .arg(*cols));
+                                           .arg(QString::number(records[k].line), where(b), QString::number(*cols)));
             for (int j = 1; j <= *cols && j <= f.size(); ++j) {
                 // A number no cell can hold would stop the recalculation after the sheets changed.
                 if (const auto why = numberOutOfRange(f.at(j - 1)))
                     return Status::failure(QStringLiteral("%1 行目: %2 の %3 列目の「%4」は%5。")
-                                               .arg(records[k].line)
-                                               .arg(where(b))
-                                               .arg(j)
-                                               .arg(f.at(j - 1).trimmed(), *why));
+                                               .arg(QString::number(records[k].line), where(b), QString::number(j),
+                                                    f.at(j - 1).trimmed(), *why));
                 b.values(i, j) = decodeValue(f.at(j - 1));
             }
         }
@@ -574,9 +562,7 @@ Status parse(const QByteArray& bytes, ConditionFile& out)
             if (other.sheet.compare(b.sheet, Qt::CaseInsensitive) == 0
                 && other.name.compare(b.name, Qt::CaseInsensitive) == 0)
                 return Status::failure(QStringLiteral("%1 行目: %2 が二度あります（%3 行目にもあります）。")
-                                           .arg(b.line)
-                                           .arg(where(b))
-                                           .arg(other.line));
+                                           .arg(QString::number(b.line), where(b), QString::number(other.line)));
         file.blocks.push_back(std::move(b));
     }
     if (!ended)
@@ -622,7 +608,7 @@ Status prepareLoad(xl::Workbook& book, const QString& path, const std::vector<Li
     if (!in.open(QIODevice::ReadOnly))
         return Status::failure(QStringLiteral("条件ファイル「%1」を開けません: %2").arg(path, in.errorString()));
     const auto tooLarge = [&path] {
-        return Status::failure(QStringLiteral("条件ファイル「%1」は大きすぎます（上限 %2 バイト）。").arg(path).arg(kMaxFileBytes));
+        return Status::failure(QStringLiteral("条件ファイル「%1」は大きすぎます（上限 %2 バイト）。").arg(path, QString::number(kMaxFileBytes)));
     };
     if (in.size() > kMaxFileBytes)
         return tooLarge();
@@ -660,24 +646,16 @@ Status prepareLoad(xl::Workbook& book, const QString& path, const std::vector<Li
                 if ((i > rows || j > cols) && b.values(i, j).isValid())
                     return Status::failure(
                         QStringLiteral("条件ファイル「%1」: %2 行目: %3 の %4 行 %5 列目は範囲（%6 行 × %7 列）の外です。")
-                            .arg(QFileInfo(path).fileName())
-                            .arg(b.line)
-                            .arg(where(b))
-                            .arg(i)
-                            .arg(j)
-                            .arg(rows)
-                            .arg(cols));
+                            .arg(QFileInfo(path).fileName(), QString::number(b.line), where(b), QString::number(i),
+                                 QString::number(j), QString::number(rows), QString::number(cols)));
         // A time cell takes a time: a text there would leave the shift without hours.
         for (int i = 1; i <= b.values.rows(); ++i)
             for (int j = 1; j <= b.values.columns(); ++j)
                 if (b.values(i, j).typeId() == QMetaType::QString && isTimeFormat(t->range->cells(i, j).numberFormat()))
                     return Status::failure(
                         QStringLiteral("条件ファイル「%1」: %2 行目: %3 の %4 列目の「%5」は時刻ではありません（7:30、07:30:00、7:30 PM、午後7:30 の形です）。")
-                            .arg(QFileInfo(path).fileName())
-                            .arg(b.rowLines.at(size_t(i - 1)))
-                            .arg(where(b))
-                            .arg(j)
-                            .arg(b.values(i, j).toString()));
+                            .arg(QFileInfo(path).fileName(), QString::number(b.rowLines.at(size_t(i - 1))), where(b),
+                                 QString::number(j), b.values(i, j).toString()));
         if (const auto err = checkPeriodValue(b))
             return Status::failure(QStringLiteral("条件ファイル「%1」: %2").arg(QFileInfo(path).fileName(), *err));
         t->block = &b;

@@ -695,9 +695,8 @@ namespace {
 
 QString placeText(const xl::Range& r)
 {
-    return u"%1!%2 (%3 行 %4 列)"_s.arg(xl::quoteSheetName(r.worksheet().name()), r.address())
-        .arg(r.rowCount())
-        .arg(r.columnCount());
+    return u"%1!%2 (%3 行 %4 列)"_s.arg(xl::quoteSheetName(r.worksheet().name()), r.address(),
+                                       QString::number(r.rowCount()), QString::number(r.columnCount()));
 }
 
 // What is wrong with one name of the template, the way the program reaches it: through its sheet

@@ -553,7 +553,7 @@ QString bookProblem(const BookData& book)
     for (const SheetData& s : book.sheets)
         for (const auto& [key, cell] : s.cells)
             if (cell.style < 0 || size_t(cell.style) >= book.styles.size())
-                return QStringLiteral("シート '%1' のセルの書式番号 %2 がありません。").arg(s.name).arg(cell.style);
+                return QStringLiteral("シート '%1' のセルの書式番号 %2 がありません。").arg(s.name, QString::number(cell.style));
     return {};
 }
 

@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <charconv>
 #include <cctype>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -26,11 +28,21 @@ namespace {
 
 using namespace xlsx;
 
-constexpr zip_uint64_t kMaxPartSize = 1024ull * 1024 * 1024;
-// A cell in memory costs some hundred bytes whatever its size in the file, and a small file can
-// hold millions of them: a workbook beyond this many is refused before its cells are built. The
-// program's own workbooks hold a few ten thousand.
+// A small file can unpack to far more than it holds, and what is read takes many times its
+// size in memory, so a workbook beyond these limits is refused before the excess is built. The
+// program's own workbooks hold a few ten thousand cells, 150 KB and some 25,000 elements and
+// attributes in their largest part, 40,000 row and column settings in all.
+constexpr zip_uint64_t kMaxPartSize = 64ull * 1024 * 1024;
+// A parsed element or attribute costs 40 to 64 bytes whatever its size in the file.
+constexpr size_t kMaxPartMarkup = 2000000;
+// A cell in memory costs some hundred bytes.
 constexpr size_t kMaxCells = 1000000;
+// The sheet parts' text read for the whole book: a part several sheets share is read for each.
+constexpr size_t kMaxSheetText = 256ull * 1024 * 1024;
+// Column widths, row heights and hidden rows and columns: one element may set all 16,384 columns.
+constexpr size_t kMaxLineSettings = 2000000;
+// Formula text made from shared formulas: each cell of one takes its own copy of the first's text.
+constexpr size_t kMaxSharedFormulaText = 16000000;
 
 QString shown(const QString& path)
 {
@@ -41,6 +53,20 @@ Error damaged(const QString& path, const QString& problem)
 {
     return Error(1004, QStringLiteral("'%1' は壊れているため開けません: %2").arg(shown(path), problem));
 }
+
+// A sound file the program will not read because it holds too much.
+Error tooMuch(const QString& path, const QString& problem)
+{
+    return Error(1004, QStringLiteral("'%1' は開けません: %2").arg(shown(path), problem));
+}
+
+// What the whole book has taken so far, against the limits above.
+struct Budget {
+    size_t cells = 0;
+    size_t sheetText = 0;
+    size_t lineSettings = 0;
+    size_t sharedFormulaText = 0;
+};
 
 // --- XML helpers: element and attribute names are compared without their namespace prefix,
 // since some programs write the spreadsheet namespace with one.
@@ -185,8 +211,11 @@ public:
             throw damaged(path_, QStringLiteral("%1 がありません。").arg(QString::fromStdString(name)));
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip_, zip_uint64_t(index), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize)
+        if (zip_stat_index(zip_, zip_uint64_t(index), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
             throw damaged(path_, QStringLiteral("%1 を読めません。").arg(QString::fromStdString(name)));
+        if (st.size > kMaxPartSize)
+            throw tooMuch(path_, QString::fromStdString(name) + QStringLiteral(" が大きすぎます (一つの部分は展開して ")
+                                     + QString::number(kMaxPartSize / (1024 * 1024)) + QStringLiteral(" MB まで)。"));
         std::string data(size_t(st.size), '\0');
         zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(index), 0);
         if (!f)
@@ -206,11 +235,17 @@ public:
     }
     pugi::xml_node parse(const std::string& name, const std::string& data, pugi::xml_document& doc) const
     {
+        // Elements and attributes counted by their '<' and '=' (text may hold some too), before
+        // the tree they would take is built.
+        const size_t markup = size_t(std::count(data.begin(), data.end(), '<') + std::count(data.begin(), data.end(), '='));
+        if (markup > kMaxPartMarkup)
+            throw tooMuch(path_, QString::fromStdString(name) + QStringLiteral(" の要素と属性が多すぎます (一つの部分で ")
+                                     + QString::number(kMaxPartMarkup) + QStringLiteral(" 個まで)。"));
         const auto r = doc.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
         if (!r)
             throw damaged(path_, QStringLiteral("%1 の XML が正しくありません (%2, 位置 %3)。")
-                                     .arg(QString::fromStdString(name), QString::fromUtf8(r.description()))
-                                     .arg(r.offset));
+                                     .arg(QString::fromStdString(name), QString::fromUtf8(r.description()),
+                                          QString::number(r.offset)));
         return doc.document_element();
     }
 
@@ -627,6 +662,14 @@ void readSheetFormat(const pugi::xml_node& worksheet, SheetData& sheet)
 
 void readColumns(const pugi::xml_node& worksheet, SheetData& sheet)
 {
+    // Elements may overlap, and a crafted one may cover all the columns thousands of times, so
+    // each column is set once: its width from the last element with one, hidden if any says so.
+    struct Span {
+        int first, last;
+        std::optional<double> chars;
+        bool hidden;
+    };
+    std::vector<Span> spans;
     forEach(child(worksheet, "cols"), "col", [&](const pugi::xml_node& col) {
         const int first = std::clamp(intAttr(col, "min", 0), 0, kMaxColumns);
         const int last = std::clamp(intAttr(col, "max", first), 0, kMaxColumns);
@@ -639,13 +682,38 @@ void readColumns(const pugi::xml_node& worksheet, SheetData& sheet)
                 chars = w;
         }
         const bool hidden = boolAttr(col, "hidden", false);
-        for (int c = std::max(first, 1); c <= last; ++c) {
-            if (chars)
-                sheet.columnWidths[c] = *chars;
-            if (hidden)
-                sheet.hiddenColumns.push_back(c);
-        }
+        if (std::max(first, 1) <= last && (chars || hidden))
+            spans.push_back({std::max(first, 1), last, chars, hidden});
     });
+    if (spans.empty())
+        return;
+
+    std::vector<int> hiddenEdges(size_t(kMaxColumns) + 2, 0);
+    for (const Span& s : spans)
+        if (s.hidden) {
+            ++hiddenEdges[size_t(s.first)];
+            --hiddenEdges[size_t(s.last) + 1];
+        }
+    for (int c = 1, depth = 0; c <= kMaxColumns; ++c)
+        if ((depth += hiddenEdges[size_t(c)]) > 0)
+            sheet.hiddenColumns.push_back(c);
+
+    // The next column from c on that no later element has set (c itself when none has).
+    std::vector<int> unset(size_t(kMaxColumns) + 2);
+    std::iota(unset.begin(), unset.end(), 0);
+    auto nextUnset = [&](int c) {
+        while (unset[size_t(c)] != c)
+            c = unset[size_t(c)] = unset[size_t(unset[size_t(c)])];
+        return c;
+    };
+    for (auto s = spans.rbegin(); s != spans.rend(); ++s) {
+        if (!s->chars)
+            continue;
+        for (int c = nextUnset(s->first); c <= s->last; c = nextUnset(c + 1)) {
+            sheet.columnWidths[c] = *s->chars;
+            unset[size_t(c)] = c + 1;
+        }
+    }
 }
 
 // What one sheet part's cells need besides the cell itself.
@@ -654,9 +722,11 @@ struct SheetReader {
     const std::vector<QString>& strings;
     const QString& path;
     const QString partName;
+    Budget& budget;
     std::unordered_map<int, SharedFormula> shared;
 
-    [[noreturn]] void fail(const QString& what) const { throw damaged(path, what.arg(partName)); }
+    // problem: what follows the part's name.
+    [[noreturn]] void fail(const QString& problem) const { throw damaged(path, partName + problem); }
 };
 
 QVariant cellValue(SheetReader& in, const pugi::xml_node& c, size_t xfIndex)
@@ -667,7 +737,7 @@ QVariant cellValue(SheetReader& in, const pugi::xml_node& c, size_t xfIndex)
     if (type && std::strcmp(type, "s") == 0) {
         const auto i = number(text);
         if (!i || *i < 0 || *i >= double(in.strings.size()))
-            in.fail(QStringLiteral("%1 の共有文字列の番号が正しくありません。"));
+            in.fail(QStringLiteral(" の共有文字列の番号が正しくありません。"));
         return in.strings[size_t(*i)];
     }
     if (type && std::strcmp(type, "inlineStr") == 0)
@@ -695,7 +765,7 @@ QVariant cellValue(SheetReader& in, const pugi::xml_node& c, size_t xfIndex)
     // A number cell beyond what a double holds: kept as text, it would stop every calculation
     // that reads it, far from here.
     if (outOfRange(text))
-        in.fail(QStringLiteral("%1 のセル ") + QString::fromUtf8(attr(c, "r")) + QStringLiteral(" の数値「")
+        in.fail(QStringLiteral(" のセル ") + QString::fromUtf8(attr(c, "r")) + QStringLiteral(" の数値「")
                 + QString::fromUtf8(text) + QStringLiteral("」は扱える範囲を超えています。"));
     return QString::fromUtf8(text);
 }
@@ -713,8 +783,13 @@ QString cellFormula(SheetReader& in, const pugi::xml_node& c, Cell& cell, int ro
         const int si = intAttr(f, "si", -1);
         if (!formula.isEmpty())
             in.shared[si] = {row, column, formula};
-        else if (const auto m = in.shared.find(si); m != in.shared.end())
+        else if (const auto m = in.shared.find(si); m != in.shared.end()) {
+            in.budget.sharedFormulaText += size_t(m->second.text.size());
+            if (in.budget.sharedFormulaText > kMaxSharedFormulaText)
+                throw tooMuch(in.path, in.partName + QStringLiteral(" の共有数式から作る数式が長すぎます (ブック全体で ")
+                                           + QString::number(kMaxSharedFormulaText) + QStringLiteral(" 文字まで)。"));
             formula = shiftFormula(m->second.text, row - m->second.row, column - m->second.column);
+        }
     }
     // Some programs store a plain TRUE or FALSE as the formula TRUE() or FALSE(), caching the
     // truth value or 1 and 0; kept as a formula, an edit of the cell would turn the flag into
@@ -749,7 +824,7 @@ void readRowCells(SheetReader& in, const pugi::xml_node& r, int row, SheetData& 
             ++column;
         }
         if (column > kMaxColumns)
-            in.fail(QStringLiteral("%1 の列が範囲外です。"));
+            in.fail(QStringLiteral(" の列が範囲外です。"));
 
         const int xf = intAttr(c, "s", 0);
         const size_t xfIndex = xf >= 0 && size_t(xf) < in.styles.styleOfXf.size() ? size_t(xf) : 0;
@@ -771,20 +846,18 @@ void readRows(SheetReader& in, const pugi::xml_node& worksheet, SheetData& sheet
             continue;
         row = intAttr(r, "r", row + 1);
         if (row < 1 || row > kMaxRows)
-            throw damaged(in.path, QStringLiteral("%1 の行番号 %2 が範囲外です。").arg(in.partName).arg(row));
+            throw damaged(in.path, QStringLiteral("%1 の行番号 %2 が範囲外です。").arg(in.partName, QString::number(row)));
         if (const auto ht = numAttr(r, "ht")) {
             const char* custom = attr(r, "customHeight");
             if (custom ? boolAttr(r, "customHeight", false) : std::abs(*ht - sheet.defaultRowHeight) > 1e-9)
                 sheet.rowHeights[row] = *ht;
         }
-        if (boolAttr(r, "hidden", false))
+        if (boolAttr(r, "hidden", false) && (sheet.hiddenRows.empty() || sheet.hiddenRows.back() != row))
             sheet.hiddenRows.push_back(row);
         readRowCells(in, r, row, sheet);
     }
     std::sort(sheet.hiddenRows.begin(), sheet.hiddenRows.end());
     sheet.hiddenRows.erase(std::unique(sheet.hiddenRows.begin(), sheet.hiddenRows.end()), sheet.hiddenRows.end());
-    std::sort(sheet.hiddenColumns.begin(), sheet.hiddenColumns.end());
-    sheet.hiddenColumns.erase(std::unique(sheet.hiddenColumns.begin(), sheet.hiddenColumns.end()), sheet.hiddenColumns.end());
 }
 
 void readProtection(const pugi::xml_node& worksheet, SheetProtection& sp)
@@ -824,16 +897,19 @@ size_t cellElements(const std::string& xml)
     return count;
 }
 
-// cells: how many the sheets before this one hold.
 void readSheet(const Package& pkg, const std::string& part, const Styles& styles,
-               const std::vector<QString>& strings, SheetData& sheet, const QString& path, size_t& cells)
+               const std::vector<QString>& strings, SheetData& sheet, const QString& path, Budget& budget)
 {
     const std::string text = pkg.read(part);
-    cells += cellElements(text);
-    if (cells > kMaxCells)
-        throw Error(1004, QStringLiteral("'%1' は開けません: シート「%2」までのセルが多すぎます (ブック全体で %3 個まで)。")
-                              .arg(shown(path), sheet.name)
-                              .arg(kMaxCells));
+    const QString upTo = QStringLiteral("シート「") + sheet.name + QStringLiteral("」まで");
+    budget.sheetText += text.size();
+    if (budget.sheetText > kMaxSheetText)
+        throw tooMuch(path, upTo + QStringLiteral("のシートの内容が大きすぎます (ブック全体で展開して ")
+                                + QString::number(kMaxSheetText / (1024 * 1024)) + QStringLiteral(" MB まで)。"));
+    budget.cells += cellElements(text);
+    if (budget.cells > kMaxCells)
+        throw tooMuch(path, upTo + QStringLiteral("のセルが多すぎます (ブック全体で ") + QString::number(kMaxCells)
+                                + QStringLiteral(" 個まで)。"));
     pugi::xml_document doc;
     const pugi::xml_node root = pkg.parse(part, text, doc);
     if (!named(root, "worksheet"))
@@ -841,10 +917,15 @@ void readSheet(const Package& pkg, const std::string& part, const Styles& styles
     readSheetView(root, sheet);
     readSheetFormat(root, sheet);
     readColumns(root, sheet);
-    SheetReader in{styles, strings, path, QString::fromStdString(part), {}};
+    SheetReader in{styles, strings, path, QString::fromStdString(part), budget, {}};
     readRows(in, root, sheet);
     readPageSetup(root, sheet.pageSetup);
     readProtection(root, sheet.protection);
+    budget.lineSettings += sheet.columnWidths.size() + sheet.hiddenColumns.size() + sheet.rowHeights.size()
+        + sheet.hiddenRows.size();
+    if (budget.lineSettings > kMaxLineSettings)
+        throw tooMuch(path, upTo + QStringLiteral("の列の幅、行の高さと非表示の行と列が多すぎます (ブック全体で ")
+                                + QString::number(kMaxLineSettings) + QStringLiteral(" 個まで)。"));
 }
 
 const char kOleSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
@@ -892,7 +973,7 @@ BookData readWorkbookFile(const QString& path)
 
     // Chart and dialog sheets are not kept; names and the active tab refer to file positions.
     std::vector<int> sheetOfPosition;
-    size_t cells = 0;
+    Budget budget;
     forEach(child(wb, "sheets"), "sheet", [&](const pugi::xml_node& s) {
         const char* id = relId(s);
         const auto rel = id ? rels.find(id) : rels.end();
@@ -908,7 +989,7 @@ BookData readWorkbookFile(const QString& path)
             sheet.visible = std::strcmp(state, "veryHidden") == 0 ? 2 : std::strcmp(state, "hidden") == 0 ? 0 : -1;
         if (sheet.name.isEmpty())
             throw damaged(path, QStringLiteral("名前のないシートがあります。"));
-        readSheet(pkg, rel->second.target, styles, strings, sheet, path, cells);
+        readSheet(pkg, rel->second.target, styles, strings, sheet, path, budget);
         sheetOfPosition.push_back(int(book.sheets.size()));
         book.sheets.push_back(std::move(sheet));
     });

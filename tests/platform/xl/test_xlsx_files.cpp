@@ -6,8 +6,11 @@
 #include "xlsx_fixture.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace xl;
@@ -95,6 +98,49 @@ TEST(XlsxDamaged, ABookTheWriterWouldRefuseIsRefusedAtOpenWithTheWritersWords)
         EXPECT_TRUE(refused.contains(QLatin1Char('\'') + sheet + QLatin1Char('\''))) << refused.toStdString();
         EXPECT_TRUE(opened.contains(QLatin1String(file)) && opened.contains(refused)) << opened.toStdString();
     }
+}
+
+// Small files that would take gigabytes or minutes read without limits (see make_crafted.py):
+// each name.xlsx is refused with the text in name.reason, naming the file, or read ("read") with
+// what it keeps within the sheet's bounds.
+TEST(XlsxCrafted, EveryCraftedFileIsRefusedOrReadWithinBounds)
+{
+    const QDir cases(testenv::dataPath(u"xl/crafted"_s));
+    const QStringList files = cases.entryList({u"*.xlsx"_s}, QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 11);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile reason(cases.filePath(QFileInfo(name).completeBaseName() + u".reason"_s));
+        ASSERT_TRUE(reason.open(QIODevice::ReadOnly));
+        const QString expected = QString::fromUtf8(reason.readAll()).trimmed();
+        try {
+            const BookData book = readWorkbookFile(cases.filePath(name));
+            EXPECT_EQ(expected, u"read"_s);
+            for (const SheetData& s : book.sheets) {
+                EXPECT_TRUE(std::adjacent_find(s.hiddenColumns.begin(), s.hiddenColumns.end(), std::greater_equal<>())
+                            == s.hiddenColumns.end());
+                EXPECT_TRUE(s.hiddenColumns.empty() || (s.hiddenColumns.front() >= 1 && s.hiddenColumns.back() <= kMaxColumns));
+                EXPECT_TRUE(std::adjacent_find(s.hiddenRows.begin(), s.hiddenRows.end(), std::greater_equal<>())
+                            == s.hiddenRows.end());
+                EXPECT_TRUE(s.columnWidths.empty()
+                            || (s.columnWidths.begin()->first >= 1 && s.columnWidths.rbegin()->first <= kMaxColumns));
+            }
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number, 1004);
+            EXPECT_TRUE(e.description.contains(name)) << e.text().toStdString();
+            EXPECT_TRUE(e.description.contains(expected)) << e.text().toStdString();
+        }
+    }
+
+    // Ten thousand elements each hiding every column leave each column once; the last width wins.
+    const BookData columns = readWorkbookFile(cases.filePath(u"repeated_hidden_columns.xlsx"_s));
+    const SheetData& s = columns.sheets.at(0);
+    EXPECT_EQ(s.hiddenColumns.size(), size_t(kMaxColumns));
+    ASSERT_EQ(s.columnWidths.size(), size_t(kMaxColumns));
+    EXPECT_GT(s.columnWidths.at(5), s.columnWidths.at(4));
+    EXPECT_EQ(s.columnWidths.at(6), s.columnWidths.at(5));
+    EXPECT_EQ(s.columnWidths.at(7), s.columnWidths.at(4));
+    EXPECT_EQ(readWorkbookFile(cases.filePath(u"many_sheets_one_part.xlsx"_s)).sheets.size(), 1000u);
 }
 
 TEST(XlsxForeign, ReadsWhatOtherProgramsWrite)

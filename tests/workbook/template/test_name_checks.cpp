@@ -42,6 +42,12 @@ const Damage kDamages[] = {
          b.defineName(u"Need_Table"_s, b.worksheets(u"Main"_s).range(u"D5:AH14"_s));
      },
      {u"名前 \"Need_Table\" が Main!$D$5:$AH$14"_s, u"要員設定!$D$5:$AH$14 (10 行 31 列) のはずです"_s}},
+    {"name on a sheet whose name looks like a placeholder",
+     [](xl::Workbook& b) {
+         b.deleteName(u"Need_Table"_s, &b.worksheets(u"要員設定"_s));
+         b.defineName(u"Need_Table"_s, b.addSheet(u"S%1x"_s).range(u"D5:AH14"_s));
+     },
+     {u"名前 \"Need_Table\" が 'S%1x'!$D$5:$AH$14 (10 行 31 列) を指しています"_s}},
     {"workbook name missing",
      [](xl::Workbook& b) { b.deleteName(u"先月_結果"_s); },
      {u"名前 \"先月_結果\" がないか、セル範囲を指していません"_s}},
