@@ -145,7 +145,7 @@ TEST_F(ProgramTest, ChecksAndErrorsEndTheStartUp)
     qputenv("HOME", QFile::encodeName(work_));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(work_));
     qputenv("TMPDIR", QFile::encodeName(work_));
-    EXPECT_FALSE(ClaimOneInstance(AppEXEName, QCoreApplication::applicationPid()));
+    EXPECT_EQ(ClaimOneInstance(AppEXEName, QCoreApplication::applicationPid()).outcome, InstanceClaim::AnotherRuns);
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
     qputenv("TMPDIR", tmp);
@@ -199,6 +199,27 @@ TEST_F(ProgramTest, ChecksAndErrorsEndTheStartUp)
     ASSERT_EQ(ui::shownMessages().size(), 1u);
     EXPECT_TRUE(ui::shownMessages()[0].prompt.startsWith(QStringLiteral("1004 "))) << ui::shownMessages()[0].prompt.toStdString();
     EXPECT_TRUE(ui::shownMessages()[0].prompt.contains(QStringLiteral("shift.xlsm")));
+}
+
+// A lock file that cannot be used is said with its path and what is wrong with it; nothing runs,
+// so the user is not told that something does.
+TEST_F(ProgramTest, AnUnusableLockFileIsSaidNotTakenForARunningInstance)
+{
+    const QString lockFile = InstanceLockPath(AppEXEName);
+    ASSERT_TRUE(QFile::link(QDir(dir_.path()).filePath(QStringLiteral("elsewhere")), lockFile));
+    EXPECT_FALSE(start());
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_EQ(lastTitle(), QStringLiteral("ロックファイル使用不可"));
+    const QString said = ui::shownMessages()[0].prompt;
+    EXPECT_TRUE(said.contains(lockFile)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("シンボリックリンクになっています。"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("既に起動"))) << said.toStdString();
+    EXPECT_FALSE(xlApp);
+
+    QFile::remove(lockFile);
+    ui::resetMessages();
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(ui::shownMessages().empty()) << lastTitle().toStdString();
 }
 
 // A value of the book's start conditions that its variable cannot hold, or an empty period value,
