@@ -1,5 +1,6 @@
 // The whole program in-process: start-up from a copy of a sample work folder, the main window's
 // commands, and both shut-downs. Every question is answered by the scripted hook.
+#include "close_ways.h"
 #include "common.h"
 #include "engine/forms/start_conditions_form.h"
 #include "optimise/forms/weights_form.h"
@@ -357,6 +358,64 @@ TEST_F(ProgramTest, GenerationRequestAndACloseThatWaitsForTheRun)
     EXPECT_FALSE(AppEnded);
     QCoreApplication::processEvents();
     EXPECT_TRUE(AppEnded);
+}
+
+namespace {
+
+// Every way the user asks the main window to close: its 閉じる button and menu item, its close
+// box and the window manager.
+CloseWays mainWindowCloseWays(frm勤務管理& window)
+{
+    CloseWays ways = {
+        {"閉じる button", [&window](QWidget&) { window.cmd閉じる->click(); }},
+        {"閉じる menu", [&window](QWidget&) { window.mnuClose->trigger(); }},
+    };
+    for (auto& way : closeWays(false))
+        ways.push_back(way);
+    return ways;
+}
+
+}  // namespace
+
+// A close during a best-shift run stops the run after its current trial and then closes,
+// whichever way it came.
+TEST_F(ProgramTest, EveryCloseDuringABestShiftRunStopsItAfterTheTrial)
+{
+    int trials = 0;
+    std::function<void(QWidget&)> close;
+    const auto run = [&] {
+        Sw_ベストシフト作成 = true;
+        // A trial ends by looking at the stop switch; the close comes while the third one runs.
+        while (!Sw_中止 && trials < 20) {
+            if (++trials == 3)
+                QTimer::singleShot(0, window_.get(), [&] { close(*window_); });
+            QCoreApplication::processEvents();
+        }
+        作成状態 = -1;
+    };
+    ASSERT_TRUE(start(run));
+    const std::size_t ways = mainWindowCloseWays(*window_).size();
+    for (std::size_t n = 0; n < ways; ++n) {
+        const auto way = mainWindowCloseWays(*window_)[n];
+        SCOPED_TRACE(way.first);
+        close = way.second;
+        trials = 0;
+        edit();
+        ui::resetMessages();
+        ui::setNextAnswer(ui::vbNo);
+        window_->cmd勤務表作成->click();
+        EXPECT_EQ(trials, 3);
+        EXPECT_TRUE(ui::shownMessages().empty());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(AppEnded);
+        EXPECT_EQ(lastTitle(), QStringLiteral("保存確認"));
+        if (n + 1 < ways) {
+            TearDown();
+            QFile::remove(book());
+            SetUp();
+            ASSERT_TRUE(start(run));
+        }
+    }
 }
 
 // The weights window is modeless and the main window waits for it. Choosing an optimiser command
