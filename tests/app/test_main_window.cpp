@@ -377,6 +377,53 @@ CloseWays mainWindowCloseWays(frm勤務管理& window)
 
 }  // namespace
 
+// Closing while the weights window counts down to its method: the countdown ends, no method
+// starts, and the close goes on to its save question.
+TEST_F(ProgramTest, ACloseDuringTheWeightsCountdownStartsNoMethodAndGoesOn)
+{
+    const auto restore = qScopeGuard([] { ui::setDialogHandler(ui::Kind::Custom, nullptr); });
+    int reports = 0;
+    ui::setDialogHandler(ui::Kind::Custom, [&](const ui::MessageRequest&) {
+        ++reports;
+        return ui::Answer{ui::vbOK, QStringLiteral("OK")};
+    });
+    ASSERT_TRUE(start());
+    const std::size_t ways = mainWindowCloseWays(*window_).size();
+    for (std::size_t n = 0; n < ways; ++n) {
+        const auto way = mainWindowCloseWays(*window_)[n];
+        SCOPED_TRACE(way.first);
+        const QString tries = GetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数"));
+        edit();
+        bool countedDown = false;
+        QTimer::singleShot(0, qApp, [&] {
+            frm最適化荷重設定* weights = frm最適化荷重設定::current();
+            ASSERT_TRUE(weights);
+            weights->Timer_Load_Timer();
+            countedDown = weights->countingDown();
+            way.second(*window_);
+        });
+        ui::resetMessages();
+        ui::setNextAnswer(ui::vbNo);
+        window_->mnuOptimize[0]->trigger();
+        EXPECT_TRUE(countedDown);
+        EXPECT_EQ(frm最適化荷重設定::current(), nullptr);
+        EXPECT_FALSE(AppEnded);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(AppEnded);
+        ASSERT_EQ(ui::shownMessages().size(), 1u);
+        EXPECT_EQ(lastTitle(), QStringLiteral("保存確認"));
+        EXPECT_EQ(reports, 0);
+        // No method was chosen: its trial count was not stored.
+        EXPECT_EQ(GetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数")), tries);
+        if (n + 1 < ways) {
+            TearDown();
+            QFile::remove(book());
+            SetUp();
+            ASSERT_TRUE(start());
+        }
+    }
+}
+
 // A close during a best-shift run stops the run after its current trial and then closes,
 // whichever way it came.
 TEST_F(ProgramTest, EveryCloseDuringABestShiftRunStopsItAfterTheTrial)
