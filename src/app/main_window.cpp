@@ -70,6 +70,9 @@ frm勤務管理::frm勤務管理(std::function<void()> startConditionsCheckLoad,
             });
     };
     setRunEndedHook(closeWhenFree);
+    // A close from the window manager during a run stops the run, as 閉じる does: it must reach
+    // Form_QueryUnload, not wait unseen for the work to end.
+    ui::passClosesDuringWork(this);
     ui::setHandlersEndedHook(closeWhenFree);
     installEngineWindows(this);
     installOptimiserWindows(this);

@@ -185,7 +185,9 @@ private:
     // Start-up steps.
     bool startUp();
     void bootTrace();
-    bool otherInstanceRunning();
+    // True, after saying why, when this start must end: another instance runs, or the lock that
+    // tells cannot be used.
+    bool oneInstanceRefused();
     void openWorkbook();
     void windowSetUp();
     void readShiftTypeInput();

@@ -7,6 +7,7 @@
 #include "platform/ui/widgets/window_work.h"
 #include "shell/forms/form_helpers.h"
 #include "app/main_window.h"
+#include "optimise/forms/weights_form.h"
 #include "shell/globals.h"
 #include "shell/lifecycle.h"
 #include "shell/msg_box.h"
@@ -48,6 +49,10 @@ bool frm勤務管理::waitForRun(Close close)
     if (RunActive())
         Sw_中止 = true;
     pendingClose_ = close;
+    // The weights window waits for the user or counts down to a method of its own: the close
+    // would wait for it, and then follow an optimisation nobody waited for.
+    if (frm最適化荷重設定* weights = frm最適化荷重設定::current())
+        weights->closeForProgramEnd();
     return true;
 }
 

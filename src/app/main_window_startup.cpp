@@ -68,7 +68,7 @@ bool frm勤務管理::startUp()
     if (!ChkSetUp())
         return false;
     BootLog(QStringLiteral("Call ChkSetUp"));
-    if (otherInstanceRunning())
+    if (oneInstanceRefused())
         return false;
     SetProcessPriority(HIGH_PRIORITY_CLASS);
     BootLog(QStringLiteral("Call SetProcessPriority(HIGH_PRIORITY_CLASS)"));
@@ -112,12 +112,21 @@ void frm勤務管理::bootTrace()
             + QDir::currentPath() + kCrLf + QStringLiteral("App.Path :") + AppPath + kCrLf);
 }
 
-bool frm勤務管理::otherInstanceRunning()
+bool frm勤務管理::oneInstanceRefused()
 {
     const qint64 ownPid = QCoreApplication::applicationPid();
     // Not the process table alone: two starts at the same moment would each see the other.
-    if (ClaimOneInstance(AppEXEName, ownPid))
-        return false;
+    const InstanceClaim claim = ClaimOneInstance(AppEXEName, ownPid);
+    switch (claim.outcome) {
+    case InstanceClaim::Won: return false;
+    case InstanceClaim::LockUnusable:
+        // Nothing runs for all we know: saying "already running" would send the user looking for it.
+        MsgBox(stAppTitle + QStringLiteral("の二重起動を防ぐロックファイルを使用できないため、起動できません。") + kCrLf + kCrLf
+                   + InstanceLockPath(AppEXEName) + kCrLf + claim.problem,
+               ui::vbOKOnly | ui::vbSystemModal | ui::vbExclamation, QStringLiteral("ロックファイル使用不可"));
+        return true;
+    case InstanceClaim::AnotherRuns: break;
+    }
     const QString pids = PidListByName(AppEXEName, ownPid);
     MsgBox(stAppTitle + QStringLiteral("は既に起動しています！") + kCrLf + kCrLf + QStringLiteral("pIdList = ") + pids,
            ui::vbOKOnly | ui::vbSystemModal, QStringLiteral("二重起動不可"));

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -86,32 +88,82 @@ QString PidListByName(const QString& exe, qint64 ownPid)
 
 QString InstanceLockPath(const QString& exe)
 {
-    return QDir(InstanceLockFolder).filePath(exe + QStringLiteral(".lock"));
+    // One name per user: a file another user leaves at a shared name would keep everyone else out.
+    return QDir(InstanceLockFolder).filePath(exe + QLatin1Char('-') + QString::number(os::currentUserId())
+                                             + QStringLiteral(".lock"));
 }
 
-bool ClaimOneInstance(const QString& exe, qint64 ownPid)
+namespace {
+
+QString lockProblem(const os::InstanceLock& lock)
 {
-    // Without the lock nothing is known of other starts: refusing is safe, two instances are not.
-    if (instanceLock().tryLock(InstanceLockPath(exe)) != os::InstanceLock::Taken)
+    using Problem = os::InstanceLock::Problem;
+    switch (lock.problem()) {
+    case Problem::Link: return QStringLiteral("シンボリックリンクになっています。");
+    case Problem::NotAFile: return QStringLiteral("通常のファイルではありません（フォルダなど）。");
+    case Problem::OtherUser: return QStringLiteral("別のユーザーのファイルです。");
+    case Problem::None:
+    case Problem::SystemError: break;
+    }
+    const int error = lock.systemError();
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("ファイルまたはフォルダへのアクセスが許可されていません。");
+    case EROFS: return QStringLiteral("フォルダが読み取り専用です。");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("ディスクに空きがない（またはファイル数の上限に達している）ため、作成できません。");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("フォルダがありません。");
+    default: return QStringLiteral("エラー %1: %2").arg(QString::number(error), QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+// Whether the process is a start of this user that meets this same lock: one trying this very
+// file now, or one running this very program file in this view of the file system (it takes this
+// lock before anything else). With the lock held here it is losing (or has lost and is saying
+// so), unless it keeps open a lock file that was removed from under it.
+bool startMeetingOwnLock(const os::ProcessInfo& p, os::InstanceLock::Sight sight)
+{
+    using Sight = os::InstanceLock::Sight;
+    if (sight == Sight::Apart || sight == Sight::Unknown || !os::runsAsOwnUser(p.pid, ProcRoot))
         return false;
-    // A process running this very file in the same file system view takes this same lock before
-    // anything else; with the lock held here, it is a start that is losing (or has lost and is
-    // saying so), unless it keeps a lock file open that has since been removed from under it.
-    // Any other process of that name (another build, one in another view of the file system, or
-    // one whose file, view or open files cannot be seen) may hold a lock of its own: it counts.
+    return sight == Sight::Same
+        || (os::runsOwnExecutable(p.pid, ProcRoot) && os::sharesMountNamespace(p.pid, ProcRoot));
+}
+
+}  // namespace
+
+InstanceClaim ClaimOneInstance(const QString& exe, qint64 ownPid)
+{
+    InstanceClaim claim;
+    switch (instanceLock().tryLock(InstanceLockPath(exe))) {
+    case os::InstanceLock::Taken: break;
+    case os::InstanceLock::Busy: claim.outcome = InstanceClaim::AnotherRuns; return claim;
+    case os::InstanceLock::Unavailable:
+        // Without the lock nothing is known of other starts: refusing is safe, two instances are not.
+        claim.problem = lockProblem(instanceLock());
+        return claim;
+    }
+    // Whatever its name: a renamed copy or a link to the program file is the program all the same.
+    // A process of that name that cannot be looked at closer (another user's, another build, one
+    // in another view of the file system) may hold a lock of its own: it counts.
     for (const os::ProcessInfo& p : os::listProcesses(ProcRoot)) {
-        if (p.pid == ownPid || !sameText(p.name, exe))
+        if (p.pid == ownPid)
             continue;
-        if (os::runsOwnExecutable(p.pid, ProcRoot) && os::sharesMountNamespace(p.pid, ProcRoot)
-            && !instanceLock().heldApartBy(p.pid, ProcRoot))
+        const os::InstanceLock::Sight sight = instanceLock().sightIn(p.pid, ProcRoot);
+        const bool related = sameText(p.name, exe) || os::runsOwnExecutable(p.pid, ProcRoot)
+            || sight == os::InstanceLock::Sight::Same || sight == os::InstanceLock::Sight::Apart;
+        if (!related || startMeetingOwnLock(p, sight))
             continue;
         // A losing start that has ended meanwhile could no longer be looked at, and holds nothing.
         if (!os::processListed(p.pid, ProcRoot))
             continue;
         instanceLock().release();
-        return false;
+        claim.outcome = InstanceClaim::AnotherRuns;
+        return claim;
     }
-    return true;
+    claim.outcome = InstanceClaim::Won;
+    return claim;
 }
 
 QString ProcNameByPid(qint64 pid)

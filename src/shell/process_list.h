@@ -7,9 +7,8 @@
 
 // The process table's folder (/proc); tests point it at a fake one.
 inline QString ProcRoot = QStringLiteral("/proc");
-// The folder of the instance lock. Fixed, not the user's temporary folder: every start on the
-// machine, of any user and whatever its environment, meets the same lock. Tests give each run
-// a folder of its own.
+// The folder of the instance lock. Fixed, not the user's temporary folder: every start of a user,
+// whatever its environment, meets the same lock. Tests give each run a folder of its own.
 inline QString InstanceLockFolder = QStringLiteral("/tmp");
 
 // Each user of the table keeps its own: a table younger than a second is served again.
@@ -28,14 +27,26 @@ void resetProcessState();
 // The IDs of the other processes running exe (case-insensitive), joined by ","; ownPid is left
 // out, and when it is 0 nothing is listed.
 QString PidListByName(const QString& exe, qint64 ownPid);
-// Makes this process the program's one running instance: false when another instance already is.
-// The claim is a lock taken atomically, so of any number of simultaneous starts exactly one wins;
-// it lasts until the process ends (or resetProcessState). When the lock cannot be had at all the
-// start is refused. With the lock held, any other process running exe counts as a running
-// instance unless it necessarily meets this same lock (see ClaimOneInstance). A refused start
-// never keeps the lock.
-bool ClaimOneInstance(const QString& exe, qint64 ownPid);
-// The lock file of that claim, in InstanceLockFolder.
+// What a start learnt of the program's other instances.
+struct InstanceClaim {
+    enum Outcome {
+        Won,           // this process is the program's one running instance
+        AnotherRuns,   // another instance runs (or may run: it cannot be told apart from one)
+        LockUnusable,  // the lock file cannot be used, so nothing is known
+    };
+    Outcome outcome = LockUnusable;
+    // LockUnusable: what is wrong with the lock file, in the user's words.
+    QString problem;
+};
+// Makes this process the program's one running instance on the machine. Each user has a lock of
+// their own, taken atomically, so of any number of simultaneous starts of a user exactly one wins;
+// it lasts until the process ends (or resetProcessState). Then the process table is looked at:
+// another user's process of that name counts as running, and so does any process, whatever its
+// name, that runs this very program file or keeps a lock file by this path open, unless it is a
+// start of this user that necessarily meets this same lock (see ClaimOneInstance). A start that
+// does not win never keeps the lock.
+InstanceClaim ClaimOneInstance(const QString& exe, qint64 ownPid);
+// The lock file of that claim for this process's user, in InstanceLockFolder.
 QString InstanceLockPath(const QString& exe);
 QString ProcNameByPid(qint64 pid);
 // The ID of the first process (in name order) whose name contains the text; -1 when none.

@@ -1,5 +1,6 @@
 // The whole program in-process: start-up from a copy of a sample work folder, the main window's
 // commands, and both shut-downs. Every question is answered by the scripted hook.
+#include "close_ways.h"
 #include "common.h"
 #include "engine/forms/start_conditions_form.h"
 #include "optimise/forms/weights_form.h"
@@ -145,7 +146,7 @@ TEST_F(ProgramTest, ChecksAndErrorsEndTheStartUp)
     qputenv("HOME", QFile::encodeName(work_));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(work_));
     qputenv("TMPDIR", QFile::encodeName(work_));
-    EXPECT_FALSE(ClaimOneInstance(AppEXEName, QCoreApplication::applicationPid()));
+    EXPECT_EQ(ClaimOneInstance(AppEXEName, QCoreApplication::applicationPid()).outcome, InstanceClaim::AnotherRuns);
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
     qputenv("TMPDIR", tmp);
@@ -199,6 +200,27 @@ TEST_F(ProgramTest, ChecksAndErrorsEndTheStartUp)
     ASSERT_EQ(ui::shownMessages().size(), 1u);
     EXPECT_TRUE(ui::shownMessages()[0].prompt.startsWith(QStringLiteral("1004 "))) << ui::shownMessages()[0].prompt.toStdString();
     EXPECT_TRUE(ui::shownMessages()[0].prompt.contains(QStringLiteral("shift.xlsm")));
+}
+
+// A lock file that cannot be used is said with its path and what is wrong with it; nothing runs,
+// so the user is not told that something does.
+TEST_F(ProgramTest, AnUnusableLockFileIsSaidNotTakenForARunningInstance)
+{
+    const QString lockFile = InstanceLockPath(AppEXEName);
+    ASSERT_TRUE(QFile::link(QDir(dir_.path()).filePath(QStringLiteral("elsewhere")), lockFile));
+    EXPECT_FALSE(start());
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_EQ(lastTitle(), QStringLiteral("ロックファイル使用不可"));
+    const QString said = ui::shownMessages()[0].prompt;
+    EXPECT_TRUE(said.contains(lockFile)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("シンボリックリンクになっています。"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("既に起動"))) << said.toStdString();
+    EXPECT_FALSE(xlApp);
+
+    QFile::remove(lockFile);
+    ui::resetMessages();
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(ui::shownMessages().empty()) << lastTitle().toStdString();
 }
 
 // A value of the book's start conditions that its variable cannot hold, or an empty period value,
@@ -336,6 +358,111 @@ TEST_F(ProgramTest, GenerationRequestAndACloseThatWaitsForTheRun)
     EXPECT_FALSE(AppEnded);
     QCoreApplication::processEvents();
     EXPECT_TRUE(AppEnded);
+}
+
+namespace {
+
+// Every way the user asks the main window to close: its 閉じる button and menu item, its close
+// box and the window manager.
+CloseWays mainWindowCloseWays(frm勤務管理& window)
+{
+    CloseWays ways = {
+        {"閉じる button", [&window](QWidget&) { window.cmd閉じる->click(); }},
+        {"閉じる menu", [&window](QWidget&) { window.mnuClose->trigger(); }},
+    };
+    for (auto& way : closeWays(false))
+        ways.push_back(way);
+    return ways;
+}
+
+}  // namespace
+
+// Closing while the weights window counts down to its method: the countdown ends, no method
+// starts, and the close goes on to its save question.
+TEST_F(ProgramTest, ACloseDuringTheWeightsCountdownStartsNoMethodAndGoesOn)
+{
+    const auto restore = qScopeGuard([] { ui::setDialogHandler(ui::Kind::Custom, nullptr); });
+    int reports = 0;
+    ui::setDialogHandler(ui::Kind::Custom, [&](const ui::MessageRequest&) {
+        ++reports;
+        return ui::Answer{ui::vbOK, QStringLiteral("OK")};
+    });
+    ASSERT_TRUE(start());
+    const std::size_t ways = mainWindowCloseWays(*window_).size();
+    for (std::size_t n = 0; n < ways; ++n) {
+        const auto way = mainWindowCloseWays(*window_)[n];
+        SCOPED_TRACE(way.first);
+        const QString tries = GetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数"));
+        edit();
+        bool countedDown = false;
+        QTimer::singleShot(0, qApp, [&] {
+            frm最適化荷重設定* weights = frm最適化荷重設定::current();
+            ASSERT_TRUE(weights);
+            weights->Timer_Load_Timer();
+            countedDown = weights->countingDown();
+            way.second(*window_);
+        });
+        ui::resetMessages();
+        ui::setNextAnswer(ui::vbNo);
+        window_->mnuOptimize[0]->trigger();
+        EXPECT_TRUE(countedDown);
+        EXPECT_EQ(frm最適化荷重設定::current(), nullptr);
+        EXPECT_FALSE(AppEnded);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(AppEnded);
+        ASSERT_EQ(ui::shownMessages().size(), 1u);
+        EXPECT_EQ(lastTitle(), QStringLiteral("保存確認"));
+        EXPECT_EQ(reports, 0);
+        // No method was chosen: its trial count was not stored.
+        EXPECT_EQ(GetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数")), tries);
+        if (n + 1 < ways) {
+            TearDown();
+            QFile::remove(book());
+            SetUp();
+            ASSERT_TRUE(start());
+        }
+    }
+}
+
+// A close during a best-shift run stops the run after its current trial and then closes,
+// whichever way it came.
+TEST_F(ProgramTest, EveryCloseDuringABestShiftRunStopsItAfterTheTrial)
+{
+    int trials = 0;
+    std::function<void(QWidget&)> close;
+    const auto run = [&] {
+        Sw_ベストシフト作成 = true;
+        // A trial ends by looking at the stop switch; the close comes while the third one runs.
+        while (!Sw_中止 && trials < 20) {
+            if (++trials == 3)
+                QTimer::singleShot(0, window_.get(), [&] { close(*window_); });
+            QCoreApplication::processEvents();
+        }
+        作成状態 = -1;
+    };
+    ASSERT_TRUE(start(run));
+    const std::size_t ways = mainWindowCloseWays(*window_).size();
+    for (std::size_t n = 0; n < ways; ++n) {
+        const auto way = mainWindowCloseWays(*window_)[n];
+        SCOPED_TRACE(way.first);
+        close = way.second;
+        trials = 0;
+        edit();
+        ui::resetMessages();
+        ui::setNextAnswer(ui::vbNo);
+        window_->cmd勤務表作成->click();
+        EXPECT_EQ(trials, 3);
+        EXPECT_TRUE(ui::shownMessages().empty());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(AppEnded);
+        EXPECT_EQ(lastTitle(), QStringLiteral("保存確認"));
+        if (n + 1 < ways) {
+            TearDown();
+            QFile::remove(book());
+            SetUp();
+            ASSERT_TRUE(start(run));
+        }
+    }
 }
 
 // The weights window is modeless and the main window waits for it. Choosing an optimiser command

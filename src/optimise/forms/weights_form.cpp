@@ -473,6 +473,14 @@ void frm最適化荷重設定::cmdClose_Click()
     Unload();
 }
 
+void frm最適化荷重設定::closeForProgramEnd()
+{
+    if (starting_)
+        return;
+    stopCountdown();
+    Unload();
+}
+
 void frm最適化荷重設定::done(int result)
 {
     // The close box and Escape end here too.

@@ -38,6 +38,10 @@ public:
     // 0 "既定値": the designed defaults; 1 "最小値": every weight 0, no priority shift.
     void onSetWeightClicked(int index);
     void cmdClose_Click();
+    // The program is asked to close: a countdown ends without starting its method and the window
+    // goes, so that the close does not wait for it. A method already chosen is a run, which the
+    // close stops instead.
+    void closeForProgramEnd();
     void stopCountdown();
     bool countingDown() const { return Timer_Go.isActive(); }
     // The method the window highlights (0..2).

@@ -140,9 +140,22 @@ bool processListed(qint64 pid, const QString& procRoot)
     return st.ok && st.state != 'Z' && st.state != 'X';
 }
 
+bool runsAsOwnUser(qint64 pid, const QString& procRoot)
+{
+    // The table gives a process's entry to the user it runs as.
+    struct stat st{};
+    const QByteArray entry = QFile::encodeName(QDir(procRoot).filePath(QString::number(pid)));
+    return ::stat(entry.constData(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
 qint64 currentPid()
 {
     return static_cast<qint64>(::getpid());
+}
+
+qint64 currentUserId()
+{
+    return static_cast<qint64>(::geteuid());
 }
 
 InstanceLock::~InstanceLock()
@@ -150,45 +163,73 @@ InstanceLock::~InstanceLock()
     release();
 }
 
+InstanceLock::Result InstanceLock::unavailable(Problem problem, int error)
+{
+    problem_ = problem;
+    error_ = error;
+    return Unavailable;
+}
+
 InstanceLock::Result InstanceLock::tryLock(const QString& path)
 {
     if (held())
         return Taken;
+    problem_ = Problem::None;
+    error_ = 0;
     const QByteArray name = QFile::encodeName(path);
-    // Never through a link: in a shared folder another user could point one anywhere.
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd >= 0)
-        (void)::fchmod(fd, 0644);  // whatever the umask, other users' starts can open it
-    else  // another user's file can still be locked through a read-only opening
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return Unavailable;
+    // Never through a link: in a shared folder another user could point one anywhere. Without
+    // waiting: something else at the path (a pipe) must not hold the start.
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    const int openError = errno;
+    // A file of our own made read-only can still be locked through a read-only opening.
+    if (fd < 0 && (openError == EACCES || openError == EROFS))
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        struct stat st{};
+        if (openError == EACCES && ::lstat(name.constData(), &st) == 0 && st.st_uid != ::geteuid())
+            return unavailable(Problem::OtherUser);
+        if (openError == ELOOP)
+            return unavailable(Problem::Link);
+        if (openError == EISDIR)
+            return unavailable(Problem::NotAFile);
+        return unavailable(Problem::SystemError, openError);
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return unavailable(Problem::SystemError, error);
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return unavailable(S_ISREG(st.st_mode) ? Problem::OtherUser : Problem::NotAFile);
+    }
     int rc;
     do
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
     if (rc != 0) {
-        const bool busy = errno == EWOULDBLOCK;
+        const int error = errno;
         ::close(fd);
-        return busy ? Busy : Unavailable;
+        return error == EWOULDBLOCK ? Busy : unavailable(Problem::SystemError, error);
     }
     fd_ = fd;
     return Taken;
 }
 
-bool InstanceLock::heldApartBy(qint64 pid, const QString& procRoot) const
+InstanceLock::Sight InstanceLock::sightIn(qint64 pid, const QString& procRoot) const
 {
     if (fd_ < 0)
-        return false;
+        return Sight::Unknown;
     struct stat own{};
     const QByteArray ownPath = openedPath("/proc/self/fd/" + QByteArray::number(fd_));
     if (ownPath.isEmpty() || ::fstat(fd_, &own) != 0)
-        return true;
+        return Sight::Unknown;
     const QByteArray folder = QFile::encodeName(QDir(procRoot).filePath(QString::number(pid) + QStringLiteral("/fd")));
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
-        return true;
-    bool apart = false;
+        return Sight::Unknown;
+    Sight sight = Sight::Nothing;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
@@ -199,12 +240,13 @@ bool InstanceLock::heldApartBy(qint64 pid, const QString& procRoot) const
         // looked at: a lock of its own.
         struct stat other{};
         if (::stat(link.constData(), &other) != 0 || other.st_dev != own.st_dev || other.st_ino != own.st_ino) {
-            apart = true;
+            sight = Sight::Apart;
             break;
         }
+        sight = Sight::Same;
     }
     ::closedir(dir);
-    return apart;
+    return sight;
 }
 
 void InstanceLock::release()

@@ -23,6 +23,8 @@ bool terminateProcess(qint64 pid, int graceMs = 1000);
 // True while the process exists and has not ended.
 bool processAlive(qint64 pid);
 qint64 currentPid();
+// The user this process runs as (effective user ID).
+qint64 currentUserId();
 // Whether the process runs the very file this process runs (the same file under any path; not a
 // file that has since replaced it). False when that cannot be seen (another user's process).
 bool runsOwnExecutable(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
@@ -31,6 +33,8 @@ bool runsOwnExecutable(qint64 pid, const QString& procRoot = QStringLiteral("/pr
 bool sharesMountNamespace(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
 // Whether the process is still in the table and has not ended.
 bool processListed(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
+// Whether the process runs as the user this process runs as. False when that cannot be seen.
+bool runsAsOwnUser(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
 
 // An exclusive lock on a file, held until release or until the process ends however it ends (the
 // system drops it then). Of two holders trying at the same moment, in two processes or in one,
@@ -41,19 +45,32 @@ public:
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
-    // Takes the lock on the file (made when missing, readable by every user) without waiting. Busy: someone else holds
-    // it; Unavailable: the file cannot be opened, so nothing is known.
+    // Takes the lock on the file (made when missing) without waiting. Busy: someone else holds it;
+    // Unavailable: the file cannot be used (see problem), so nothing is known. Only a regular file
+    // of this process's user is locked: another user could hold a file of theirs for good.
     enum Result { Taken, Busy, Unavailable };
     Result tryLock(const QString& path);
     void release();
     bool held() const { return fd_ >= 0; }
-    // Whether the process keeps open a file by this lock's path that is not the file locked here:
-    // the lock of an instance that started before that file was removed or replaced. True as well
-    // when its open files cannot be seen; false while nothing is held here.
-    bool heldApartBy(qint64 pid, const QString& procRoot = QStringLiteral("/proc")) const;
+
+    // Why the last tryLock gave Unavailable: a symbolic link at the path (never followed), something
+    // that is not a regular file, another user's file, or the system's error (systemError, errno).
+    enum class Problem { None, Link, NotAFile, OtherUser, SystemError };
+    Problem problem() const { return problem_; }
+    int systemError() const { return error_; }
+
+    // What the process keeps open by this lock's path: nothing; the very file locked here (a start
+    // trying this lock); another file (the lock of an instance that started before that file was
+    // removed or replaced); or Unknown when its open files cannot be seen or nothing is held here.
+    enum class Sight { Nothing, Same, Apart, Unknown };
+    Sight sightIn(qint64 pid, const QString& procRoot = QStringLiteral("/proc")) const;
 
 private:
+    Result unavailable(Problem problem, int error = 0);
+
     int fd_ = -1;
+    Problem problem_ = Problem::None;
+    int error_ = 0;
 };
 
 // The nice value of this process.

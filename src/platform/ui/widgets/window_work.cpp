@@ -24,6 +24,7 @@ public:
     static inline const QString kName = QStringLiteral("ui::WindowWork");
 
     int works = 0;
+    bool passCloses = false;
     bool closeHeld = false;
     bool deleteHeld = false;
 
@@ -34,6 +35,8 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Close:
+            if (passCloses)
+                return false;
             event->ignore();
             closeHeld = true;
             return true;
@@ -86,6 +89,14 @@ WindowWork::~WindowWork()
     }
     if (g_running == 0 && g_ended)
         g_ended();
+}
+
+void passClosesDuringWork(QWidget* window)
+{
+    Hold* hold = holdOf(window);
+    if (!hold)
+        hold = new Hold(window);
+    hold->passCloses = true;
 }
 
 int handlersRunning()

@@ -27,6 +27,10 @@ private:
 int handlersRunning();
 // Whether a close, Escape or deletion of window came during its work and waits for its end.
 bool closeAsked(const QWidget* window);
+// For a window that defers its own closes (it hears each one and decides when to go, as the
+// main window does to stop a run first): closes are not held for it during its work. Escape and
+// deletions still are.
+void passClosesDuringWork(QWidget* window);
 // Called each time the last handler running has ended.
 void setHandlersEndedHook(std::function<void()> hook);
 
