@@ -251,7 +251,7 @@ void openBenchConditions()
 {
     static xl::Workbook* book = nullptr;
     static HeadlessEngineWindows windows;
-    installEngineWindows(&windows);
+    engineWindows.install(windows);
     if (book && xlBook == book)
         return;
     AppPath = QDir::tempPath();

@@ -13,7 +13,7 @@ void openLargestSample()
 {
     static xl::Workbook* book = nullptr;
     static HeadlessEngineWindows windows;
-    installEngineWindows(&windows);
+    engineWindows.install(windows);
     if (book && xlBook == book)
         return;
     AppPath = QDir::tempPath();

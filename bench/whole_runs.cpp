@@ -36,10 +36,10 @@ bool prepareHeadlessRuns(const QTemporaryDir& work)
     static OptimiserRoutines routines;
     static HeadlessEngineWindows noEngineWindows;
     static HeadlessOptimiserWindows noOptimiserWindows;
-    installConditionModel(&model);
-    installOptimiser(&routines);
-    installEngineWindows(&noEngineWindows);
-    installOptimiserWindows(&noOptimiserWindows);
+    conditionModel.install(model);
+    optimiser.install(routines);
+    engineWindows.install(noEngineWindows);
+    optimiserWindows.install(noOptimiserWindows);
     ui::setMessageHandler([](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
     for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})
         ui::setDialogHandler(k, [](const ui::MessageRequest&) { return ui::Answer{0, {}}; });

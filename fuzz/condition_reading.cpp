@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QString path = fuzz::inputFile(data, size, QStringLiteral("条件.csv"));
     static HeadlessEngineWindows windows;
-    installEngineWindows(&windows);
+    engineWindows.install(windows);
     resetShellGlobals();
     AppPath = stWorkPath = stDbPath = fuzz::scratchFolder();
     resetXlGlobals();

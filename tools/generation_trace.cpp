@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     if (!prepareHeadlessRuns(work))
         return 1;
     TracingOptimiser tracing;
-    installOptimiser(&tracing);
+    optimiser.install(tracing);
     AttemptClock clock;
     os::setClock(&clock);
     for (const QString& set : sets) {

@@ -5,7 +5,6 @@
 #include "optimise/forms/exchange_list_form.h"
 #include "optimise/forms/readjust_form.h"
 #include "platform/ui/widgets/screen.h"
-#include "platform/ui/widgets/window_work.h"
 #include "shell/forms/form_helpers.h"
 #include "shell/globals.h"
 #include "shell/lifecycle.h"
@@ -60,30 +59,41 @@ frm勤務管理::frm勤務管理(std::function<void()> startConditionsCheckLoad,
     fitSize();
     Timer_Caption.setInterval(1000);
     OnTimeout(&Timer_Caption, this, [this] { Timer_Caption_Timer(); });
-    // A close that came during a run or another command happens once that has ended.
-    const auto closeWhenFree = [this] {
-        if (pendingClose_ != Close::None)
-            QTimer::singleShot(0, this, [this] {
-                const Close close = std::exchange(pendingClose_, Close::None);
-                if (close != Close::None)
-                    RunHandler([this, close] { close == Close::Full ? cmd閉じる_Click() : Form_QueryUnload(); }, this);
-            });
-    };
-    setRunEndedHook(closeWhenFree);
     // A close from the window manager during a run stops the run, as 閉じる does: it must reach
     // Form_QueryUnload, not wait unseen for the work to end.
     ui::passClosesDuringWork(this);
-    ui::setHandlersEndedHook(closeWhenFree);
-    installEngineWindows(this);
-    installOptimiserWindows(this);
+    engineWindows.install(*this);
+    optimiserWindows.install(*this);
+    runsEndedWatcher.install(*this);
+    ui::handlersEndedWatcher.install(*this);
 }
 
 frm勤務管理::~frm勤務管理()
 {
-    uninstallEngineWindows(this);
-    uninstallOptimiserWindows(this);
-    setRunEndedHook(nullptr);
-    ui::setHandlersEndedHook(nullptr);
+    engineWindows.uninstall(this);
+    optimiserWindows.uninstall(this);
+    runsEndedWatcher.uninstall(this);
+    ui::handlersEndedWatcher.uninstall(this);
+}
+
+void frm勤務管理::closeWhenFree()
+{
+    if (pendingClose_ != Close::None)
+        QTimer::singleShot(0, this, [this] {
+            const Close close = std::exchange(pendingClose_, Close::None);
+            if (close != Close::None)
+                RunHandler([this, close] { close == Close::Full ? cmd閉じる_Click() : Form_QueryUnload(); }, this);
+        });
+}
+
+void frm勤務管理::runsEnded()
+{
+    closeWhenFree();
+}
+
+void frm勤務管理::handlersEnded()
+{
+    closeWhenFree();
 }
 
 QAction* frm勤務管理::item(QMenu* menu, const QString& caption, std::function<void()> handler)

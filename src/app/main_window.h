@@ -2,11 +2,13 @@
 // The main window: a small tool window beside the workbook window with the program's buttons,
 // menus and caption. Start-up runs in Form_Initialize, the full shut-down in cmd閉じる_Click and
 // the close box's in Form_QueryUnload. Every handler runs through the guarded-handler trap.
-// While it exists it is the windows the engine and the optimiser call: it installs itself when
-// it is made and uninstalls itself when it goes.
+// While it exists it is the windows the engine and the optimiser call and the watcher of the end
+// of runs and of handlers: it installs itself when it is made and uninstalls itself when it goes.
 #include "engine/engine_windows.h"
 #include "engine/generation_driver.h"
 #include "optimise/optimiser_windows.h"
+#include "platform/ui/handlers_ended.h"
+#include "shell/lifecycle.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,7 +25,11 @@ class frm開始条件設定;
 
 // No Q_OBJECT: the meta-object compiler cannot read the class's name, and the window needs no
 // signals of its own.
-class frm勤務管理 : public QMainWindow, public EngineWindows, public OptimiserWindows {
+class frm勤務管理 : public QMainWindow,
+                   public EngineWindows,
+                   public OptimiserWindows,
+                   public RunsEndedWatcher,
+                   public ui::HandlersEndedWatcher {
 public:
     // startConditionsCheckLoad: what シフト表作成 runs, loading the generation driver, which runs
     // a whole generation and unloads it again (tests give their own).
@@ -97,6 +103,9 @@ public:
     void afterResultLog() override;
     void raiseMainWindow() override;
     void giveMainWindowFocus() override;
+    // A close that came during a run or another command happens once that has ended.
+    void runsEnded() override;
+    void handlersEnded() override;
 
     // "★ ベストシフト (kept + 1)th[ ok=n][ ?=n] 残m"
     static QString BestShiftCaption(long kept, long ok, long doubtful, long remainingMinutes);
@@ -196,6 +205,7 @@ private:
     void lastMonthMacro();
 
     // Shut-down steps.
+    void closeWhenFree();
     bool waitForRun(Close close);
     SaveAnswer askSave();
     bool saveWorkbook();

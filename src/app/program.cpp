@@ -29,8 +29,8 @@ void installProgramServices()
     static OptimiserRoutines routines;
     xl::widgets::setProgramTitle(stAppTitle);
     xl::widgets::install();
-    installConditionModel(&model);
-    installOptimiser(&routines);
+    conditionModel.install(model);
+    optimiser.install(routines);
     installOptimiserWindow();
     installProgressWindow();
 }
@@ -42,7 +42,10 @@ int runProgram(const QString& programFolder)
     installProgram();
     // Only End ends the program: a window closing on its own does not.
     QApplication::setQuitOnLastWindowClosed(false);
-    setEnding([] { QCoreApplication::exit(0); });
+    static struct : ProgramEnding {
+        void end() override { QCoreApplication::exit(0); }
+    } leaveEventLoop;
+    programEnding.install(leaveEventLoop);
     auto main = std::make_unique<frm勤務管理>();
     int code = 0;
     if (main->Form_Initialize()) {

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the month's conditions from the workbook into the condition model: the base
 // information (counts, shift types, roster, groups, run switches) and the full read.
-#include "shell/myfunc_main.h"
+#include "shell/condition_model.h"
 
 #include <QString>
 

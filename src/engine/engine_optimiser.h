@@ -3,6 +3,8 @@
 // failed tries, the optimiser run after a staffed attempt, the best-shift store and the reports.
 // The optimiser lies above the engine; its implementation (optimise/install.h) is installed at
 // start-up, and by tests and benchmarks before they generate.
+#include "platform/os/installed.h"
+
 #include <QString>
 
 class EngineOptimiser {
@@ -34,7 +36,5 @@ public:
     virtual long 単勤単休数(const QString& kind) = 0;
 };
 
-// nullptr uninstalls; the optimiser must stay alive while it is installed.
-void installOptimiser(EngineOptimiser* optimiser);
-// Throws std::logic_error naming EngineOptimiser while none is installed.
-EngineOptimiser& optimiser();
+// Removed by the engine's reset.
+inline Installed<EngineOptimiser> optimiser{"EngineOptimiser"};

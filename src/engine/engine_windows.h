@@ -3,6 +3,7 @@
 // adjustment, and the analysis dialog before a run. The main window implements it and is installed
 // while it exists; runs without windows (tests, benchmarks, tools) install HeadlessEngineWindows.
 #include "engine/analysis.h"
+#include "platform/os/installed.h"
 
 #include <QString>
 
@@ -36,9 +37,5 @@ public:
     void afterBasicInfoRead() override {}
 };
 
-// nullptr uninstalls; the windows must stay alive while they are installed.
-void installEngineWindows(EngineWindows* windows);
-// Uninstalls windows when they are the ones installed (another may have taken their place).
-void uninstallEngineWindows(const EngineWindows* windows);
-// Throws std::logic_error naming EngineWindows while none is installed.
-EngineWindows& engineWindows();
+// Removed by the engine's reset.
+inline Installed<EngineWindows> engineWindows{"EngineWindows"};

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-RunWindow::RunWindow(QString freshMessage)
-    : freshMessage_(std::move(freshMessage))
+RunWindow::RunWindow(const char* viewName, QString freshMessage)
+    : view(viewName), freshMessage_(std::move(freshMessage))
 {
-}
-
-void RunWindow::setView(std::unique_ptr<RunWindowView> view)
-{
-    view_ = std::move(view);
 }
 
 RunWindow::Hold::Hold(RunWindow& window) : window_(window)
@@ -27,12 +22,13 @@ void RunWindow::reset()
 {
     state_ = RunWindowState{};
     holds_ = 0;
+    view.reset();
 }
 
 void RunWindow::publish()
 {
-    if (view_)
-        view_->apply(state_);
+    if (RunWindowView* v = view.ifInstalled())
+        v->apply(state_);
 }
 
 void RunWindow::load()

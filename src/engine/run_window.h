@@ -6,8 +6,9 @@
 // No widget types: the state lives here, and the windowed program installs a view for each at
 // start-up that draws it; without one (tests, benchmarks) the state is only kept. Setting anything
 // loads the window without showing it; show() makes it visible.
+#include "platform/os/installed.h"
+
 #include <QString>
-#include <memory>
 
 struct RunWindowState {
     bool loaded = false;
@@ -43,14 +44,16 @@ public:
         RunWindow& window_;
     };
 
-    // A freshly loaded window shows `freshMessage` (nothing when it is empty).
-    explicit RunWindow(QString freshMessage = {});
+    // A freshly loaded window shows `freshMessage` (nothing when it is empty); viewName names its
+    // view.
+    explicit RunWindow(const char* viewName, QString freshMessage = {});
     RunWindow(const RunWindow&) = delete;
     RunWindow& operator=(const RunWindow&) = delete;
 
-    void setView(std::unique_ptr<RunWindowView> view);
-    // The state as before the first call (not loaded), no hold; the installed view stays and is
-    // not told.
+    // A watcher: told every change of the state.
+    Installed<RunWindowView> view;
+    // The state as before the first call (not loaded), no hold, no view (part of the engine's
+    // reset); the view is not told.
     void reset();
 
     void show();
@@ -71,13 +74,12 @@ private:
     void publish();
 
     QString freshMessage_;
-    std::unique_ptr<RunWindowView> view_;
     RunWindowState state_;
     int holds_ = 0;
 };
 
 // The generation's progress window frm処理中.
-inline RunWindow progwin;
+inline RunWindow progwin{"RunWindowView of progwin"};
 // The optimiser's progress window frm最適化: loading it runs its load step, the stage text of a
 // fresh window.
-inline RunWindow optwin{QStringLiteral("最適化しています！")};
+inline RunWindow optwin{"RunWindowView of optwin", QStringLiteral("最適化しています！")};

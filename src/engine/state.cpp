@@ -33,6 +33,6 @@ void resetEngineState()
     RuleTiming::enabled = false;
     RuleTiming::ns = 0;
     RuleTiming::depth = 0;
-    installEngineWindows(nullptr);
-    installOptimiser(nullptr);
+    engineWindows.reset();
+    optimiser.reset();
 }

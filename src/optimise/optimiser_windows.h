@@ -3,6 +3,8 @@
 // windows above them: the list window and the main window's menus. The main window implements it
 // and is installed while it exists; runs without windows (tests, benchmarks) install
 // HeadlessOptimiserWindows.
+#include "platform/os/installed.h"
+
 class OptimiserWindows {
 public:
     virtual ~OptimiserWindows() = default;
@@ -33,9 +35,5 @@ public:
     void giveMainWindowFocus() override {}
 };
 
-// nullptr uninstalls; the windows must stay alive while they are installed.
-void installOptimiserWindows(OptimiserWindows* windows);
-// Uninstalls windows when they are the ones installed (another may have taken their place).
-void uninstallOptimiserWindows(const OptimiserWindows* windows);
-// Throws std::logic_error naming OptimiserWindows while none is installed.
-OptimiserWindows& optimiserWindows();
+// Removed by the optimiser's reset.
+inline Installed<OptimiserWindows> optimiserWindows{"OptimiserWindows"};

@@ -1,5 +1,4 @@
 #pragma once
 // Every global of the optimiser and of the layers below back to how a fresh start leaves it: the
-// kept best shifts; the windows installed for the optimiser are uninstalled. The view of the
-// optimiser's run window stays.
+// kept best shifts; the windows installed for the optimiser are uninstalled.
 void resetOptimiseState();

@@ -18,7 +18,8 @@ void ClipClear();
 // whatever the opener does with it. A failure is shown, naming what could not be opened (what; by
 // default the file, folder or page) and where it is.
 void ShellOpen(const QString& target, const QString& what = {});
-// Replaces what ShellOpen does (tests); an empty function restores the desktop.
+// Replaces what ShellOpen does; an empty function restores the desktop. A seam for tests, not an
+// installed interface: no reset takes it out.
 void setShellOpener(std::function<bool(const QUrl&)> opener);
 
 // The folder picker over the owner window (nullptr: the active window), with the title as its
@@ -35,7 +36,7 @@ QString HelpUrl(const QString& page);
 // offline it shows offlineText ("\n" marks a line break) under offlineTitle, or the standard
 // offline notice.
 void WebHelp(const QString& url, const QString& offlineText = {}, const QString& offlineTitle = {});
-// Replaces the connectivity check (tests); an empty function restores it.
+// Replaces the connectivity check; an empty function restores it. A seam for tests, as the opener.
 void setOnlineProbe(std::function<bool()> probe);
 // True when the machine has a way out: a default route (IPv4 or IPv6) through an interface other
 // than the loopback. A network of its own without one (a switched-on bridge, a LAN without a

@@ -3,13 +3,9 @@
 #include "platform/ui/prompt.h"
 #include "shell/msg_box.h"
 
-#include <utility>
-
 namespace {
 
 int g_runs = 0;
-std::function<void()> g_runEnded;
-std::function<void()> g_ending;
 
 }  // namespace
 
@@ -20,18 +16,14 @@ RunScope::RunScope()
 
 RunScope::~RunScope()
 {
-    if (--g_runs == 0 && g_runEnded)
-        g_runEnded();
+    if (--g_runs == 0)
+        if (RunsEndedWatcher* watcher = runsEndedWatcher.ifInstalled())
+            watcher->runsEnded();
 }
 
 bool RunActive()
 {
     return g_runs > 0;
-}
-
-void setRunEndedHook(std::function<void()> hook)
-{
-    g_runEnded = std::move(hook);
 }
 
 bool RefuseDuringRun()
@@ -49,19 +41,14 @@ void End()
     if (AppEnded)
         return;
     AppEnded = true;
-    if (g_ending)
-        g_ending();
-}
-
-void setEnding(std::function<void()> ending)
-{
-    g_ending = std::move(ending);
+    if (ProgramEnding* ending = programEnding.ifInstalled())
+        ending->end();
 }
 
 void resetLifecycle()
 {
     g_runs = 0;
-    g_runEnded = nullptr;
-    g_ending = nullptr;
+    runsEndedWatcher.reset();
+    programEnding.reset();
     AppEnded = false;
 }

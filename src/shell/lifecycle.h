@@ -2,7 +2,7 @@
 // Whether a generation or optimiser run is active, and the end of the program. Long runs let
 // window events through, so while one is active the commands that re-read or resize the shared
 // model are refused, and a close waits for the run to stop.
-#include <functional>
+#include "platform/os/installed.h"
 
 // Marks a generation or optimiser run for its lifetime; runs nest (the generation calls the
 // optimiser).
@@ -14,8 +14,14 @@ public:
     RunScope& operator=(const RunScope&) = delete;
 };
 bool RunActive();
-// Called once the outermost run has ended (the main window's close that waited for it).
-void setRunEndedHook(std::function<void()> hook);
+// Told once the outermost run has ended: the main window, whose close waited for it.
+class RunsEndedWatcher {
+public:
+    virtual ~RunsEndedWatcher() = default;
+    virtual void runsEnded() = 0;
+};
+// A watcher; removed by the shell's reset.
+inline Installed<RunsEndedWatcher> runsEndedWatcher{"RunsEndedWatcher"};
 // While a run is active: says so (OK only) and returns true, and the caller does nothing.
 bool RefuseDuringRun();
 
@@ -24,7 +30,13 @@ inline bool AppEnded = false;
 // Ends the program: the installed ending leaves the event loop (qvmain); without one (tests)
 // only AppEnded is set.
 void End();
-void setEnding(std::function<void()> ending);
+class ProgramEnding {
+public:
+    virtual ~ProgramEnding() = default;
+    virtual void end() = 0;
+};
+// A watcher; removed by the shell's reset.
+inline Installed<ProgramEnding> programEnding{"ProgramEnding"};
 
-// No run, not ended, no hooks (part of the shell's reset).
+// No run, not ended, nothing installed (part of the shell's reset).
 void resetLifecycle();

@@ -1,7 +1,7 @@
 #include "shell/myfunc_main.h"
 
 #include "platform/text/vb.h"
-#include "shell/installed.h"
+#include "shell/condition_model.h"
 #include "shell/rs_db.h"
 
 #include <QString>
@@ -10,8 +10,6 @@
 #include <utility>
 
 namespace {
-
-Installed<ConditionModel> g_model("ConditionModel");
 
 // In the order they are read.
 const std::pair<const char*, long*> weights[] = {
@@ -54,19 +52,8 @@ void 配列初期化()
     conditionModel().resizeToMaximum();
 }
 
-void installConditionModel(ConditionModel* model)
-{
-    g_model.install(model);
-}
-
-ConditionModel& conditionModel()
-{
-    return g_model();
-}
-
 void resetWeights()
 {
     for (const auto& w : weights)
         *w.second = 0;
-    g_model.install(nullptr);
 }

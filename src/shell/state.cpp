@@ -1,5 +1,6 @@
 #include "shell/state.h"
 
+#include "shell/condition_model.h"
 #include "shell/do_events.h"
 #include "shell/globals.h"
 #include "shell/lifecycle.h"
@@ -19,6 +20,7 @@ void resetShellState()
     resetDbGlobals();
     resetXlGlobals();
     resetWeights();
+    conditionModel.reset();
     resetLifecycle();
     resetLogState();
     resetStatusState();

@@ -14,12 +14,6 @@
 
 namespace {
 
-std::unique_ptr<StatusWindows>& windows()
-{
-    static std::unique_ptr<StatusWindows> w;
-    return w;
-}
-
 SplashState g_splash;
 ProgressState g_progress;
 
@@ -38,11 +32,7 @@ void resetStatusState()
     g_progress = ProgressState{};
     g_stamps.clear();
     g_lastLine.clear();
-}
-
-void setStatusWindows(std::unique_ptr<StatusWindows> w)
-{
-    windows() = std::move(w);
+    statusWindows.reset();
 }
 
 QColor VbColor(long bgr)
@@ -56,8 +46,8 @@ void DspSplash(const QString& message, long foreColor, long backColor, long hide
     try {
         if (message.isEmpty()) {
             g_splash = SplashState{};
-            if (windows())
-                windows()->splash(g_splash);
+            if (StatusWindows* windows = statusWindows.ifInstalled())
+                windows->splash(g_splash);
             return;
         }
         if (!force && Sw_表示抑止)
@@ -76,12 +66,12 @@ void DspSplash(const QString& message, long foreColor, long backColor, long hide
         s.tag = QString::number(hideNumber);
         s.message = message;
         g_splash = s;
-        if (windows())
-            windows()->splash(g_splash);
+        if (StatusWindows* windows = statusWindows.ifInstalled())
+            windows->splash(g_splash);
         if (hideNumber > 0) {
             g_splash = SplashState{};
-            if (windows())
-                windows()->splash(g_splash);
+            if (StatusWindows* windows = statusWindows.ifInstalled())
+                windows->splash(g_splash);
         }
     } catch (const std::exception&) {
         MsgBox(ui::errorText(std::current_exception()), ui::vbOKOnly, QStringLiteral("DspSplash Error!"));
@@ -116,8 +106,8 @@ QPoint StatusWindowPos(long placement, const QRect& screen, const QSize& window,
 
 void DspBootSplash(const QString& message)
 {
-    if (windows()) {
-        windows()->bootSplash(message);
+    if (StatusWindows* windows = statusWindows.ifInstalled()) {
+        windows->bootSplash(message);
         if (!message.isEmpty())
             QCoreApplication::processEvents();
     }
@@ -156,8 +146,8 @@ void BootStepTime(QString& label, bool reset)
         g_stamps.push_back({label, tick});
         g_lastLine = BootStampText(tick - g_stamps.front().tick, label);
     }
-    if (windows() && windows()->bootSplashLoaded())
-        windows()->bootProgress(g_lastLine);
+    if (StatusWindows* windows = statusWindows.ifInstalled(); windows && windows->bootSplashLoaded())
+        windows->bootProgress(g_lastLine);
 }
 
 QString BootStepLine()
@@ -170,8 +160,8 @@ void showSharedProgress(const QString& name)
     g_progress = ProgressState{};
     g_progress.loaded = true;
     g_progress.name = name;
-    if (windows())
-        windows()->progress(g_progress);
+    if (StatusWindows* windows = statusWindows.ifInstalled())
+        windows->progress(g_progress);
 }
 
 void setSharedProgress(int bar, int min, int max, int value)
@@ -181,15 +171,15 @@ void setSharedProgress(int bar, int min, int max, int value)
     g_progress.min[bar] = min;
     g_progress.max[bar] = max < min ? min : max;
     g_progress.value[bar] = qBound(min, value, g_progress.max[bar]);
-    if (windows())
-        windows()->progress(g_progress);
+    if (StatusWindows* windows = statusWindows.ifInstalled())
+        windows->progress(g_progress);
 }
 
 void closeSharedProgress()
 {
     g_progress = ProgressState{};
-    if (windows())
-        windows()->progress(g_progress);
+    if (StatusWindows* windows = statusWindows.ifInstalled())
+        windows->progress(g_progress);
 }
 
 const ProgressState& progressState()

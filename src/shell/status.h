@@ -3,11 +3,12 @@
 // step stamps, the progress bars frmPrgB and the countdown notice frmMsgWait. No widget types:
 // the state lives here, and the windowed program installs StatusWindows at start-up to draw it.
 // Without one (tests, benchmarks) the state is only kept, so tests read it back.
+#include "platform/os/installed.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <memory>
 
 // What frmSplash shows.
 struct SplashState {
@@ -40,8 +41,9 @@ public:
     virtual void bootProgress(const QString& line) = 0;
     virtual void progress(const ProgressState& state) = 0;
 };
-void setStatusWindows(std::unique_ptr<StatusWindows> windows);
-// Splash, progress and time stamps as a fresh start leaves them; the installed windows stay.
+// A watcher; removed by the shell's reset.
+inline Installed<StatusWindows> statusWindows{"StatusWindows"};
+// Splash, progress and time stamps as a fresh start leaves them, no windows installed.
 void resetStatusState();
 
 // A Windows colour value (&HBBGGRR) as a colour.

@@ -851,7 +851,7 @@ TEST_F(ProgramTest, ClearAndForcedRefreshOfTheShiftSheet)
 TEST(AppState, ResetResetsEveryLayerBelow)
 {
     ConditionModelRoutines model;
-    installConditionModel(&model);
+    conditionModel.install(model);
     currentConditionFile = QStringLiteral("/somewhere/条件.csv");
 
     resetAppState();

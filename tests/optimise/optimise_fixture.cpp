@@ -15,8 +15,8 @@ using validator::Rule;
 void ModelTest::SetUp()
 {
     resetOptimiseState();
-    installEngineWindows(&engineView);
-    installOptimiserWindows(&optimiserView);
+    engineWindows.install(engineView);
+    optimiserWindows.install(optimiserView);
     AppPath = QDir::homePath();  // the boot log goes to the test's own folder
     optwin.unload();
 }

@@ -64,7 +64,7 @@ TEST_F(BestShiftTest, ThreeAdditionsKeepTheirRowsAndTables)
         int enabled = 0;
         void enableRestoreMenu() override { ++enabled; }
     } menu;
-    installOptimiserWindows(&menu);
+    optimiserWindows.install(menu);
     std::vector<vb::TwoDimArray<int>> kept;
     const struct {
         int priority;
@@ -161,7 +161,7 @@ TEST_F(BestShiftTest, RestoresWriteTheTableWithItsOwnTotalsAndNeverClearForNothi
         bool shown = false;
         void showBestShiftList() override { shown = true; }
     } list;
-    installOptimiserWindows(&list);
+    optimiserWindows.install(list);
 
     sheet.cells(5, 1).setValue(QStringLiteral("夜"));
     ベストシフト復元();
@@ -204,7 +204,7 @@ TEST(OptimiseState, ResetClearsTheStoreTheWindowsAndTheLayersBelow)
     HeadlessOptimiserWindows windows;
     BestShift_Table.ReDim(2, 2);
     BestShift_Time.emplace_back();
-    installOptimiserWindows(&windows);
+    optimiserWindows.install(windows);
     timeLimitExceeded = true;
 
     resetOptimiseState();

@@ -97,7 +97,7 @@ TEST_F(GenerationRunTest, BestShiftModeKeepsTablesAndRestoresTheBest)
         }
         ManualClock& clock;
     } slowKeeping(clock);
-    installOptimiser(&slowKeeping);
+    optimiser.install(slowKeeping);
     ui::setNextAnswer(ui::vbOK);
     ui::setNextAnswer(ui::vbYes);
     cmd開始_Click({5});

@@ -53,13 +53,11 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        auto v = std::make_unique<RecordingView>();
-        view = v.get();
-        optwin.setView(std::move(v));
+        optwin.view.install(*view);
     }
     void TearDown() override
     {
-        optwin.setView(nullptr);
+        optwin.view.uninstall(view);
         ModelTest::TearDown();
     }
     // Three members, four days of one shift type: member 1 works every day, 2 and 3 never, so
@@ -98,7 +96,8 @@ protected:
         荷重_単休総数_今期 = 1;
         return true;
     }
-    RecordingView* view = nullptr;
+    RecordingView recorded;
+    RecordingView* view = &recorded;
 };
 
 TEST_F(Optimiser, AmongEqualScoresTheLowestPartnerWins)

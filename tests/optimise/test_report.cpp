@@ -99,13 +99,13 @@ TEST_F(AnalysisTest, ShowsTheSheetsTableCountedOnceAndWritesTheResultLog)
     stWorkPath = stDbPath = work.path();
     ASSERT_EQ(AddTableField(), 0);
     ConditionModelRoutines model;
-    installConditionModel(&model);
+    conditionModel.install(model);
     ASSERT_TRUE(openSampleBook(sourceFile(kGeneral)).ok);
     struct ResultLog : HeadlessOptimiserWindows {
         int after = 0;
         void afterResultLog() override { ++after; }
     } windows;
-    installOptimiserWindows(&windows);
+    optimiserWindows.install(windows);
     作成状態 = 1;
 
     勤務分散解析();

@@ -60,16 +60,14 @@ protected:
         DbBusyTimeoutMs = 0;
         stWorkPath = stDbPath = work.path();
         ASSERT_EQ(AddTableField(), 0);
-        installConditionModel(&model);
-        installOptimiser(&routines);
-        installOptimiserWindows(&resultLogView);
-        auto v = std::make_unique<View>();
-        view = v.get();
-        optwin.setView(std::move(v));
+        conditionModel.install(model);
+        optimiser.install(routines);
+        optimiserWindows.install(resultLogView);
+        optwin.view.install(*view);
     }
     void TearDown() override
     {
-        optwin.setView(nullptr);
+        optwin.view.uninstall(view);
         ModelTest::TearDown();
     }
     // A sample filled by the work-day adjustment up to four days short of each target and
@@ -128,7 +126,8 @@ protected:
     bool resultLogWritten() const { return QFile::exists(work.filePath(QStringLiteral("log/log_result.txt"))); }
 
     QTemporaryDir work;
-    View* view = nullptr;
+    View recorded;
+    View* view = &recorded;
     ConditionModelRoutines model;
     OptimiserRoutines routines;
     CountedResultLog resultLogView;

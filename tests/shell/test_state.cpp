@@ -1,6 +1,7 @@
 // The shell's reset reaches every owner of shell state and the layers below.
 #include "platform/text/vb.h"
 #include "platform/ui/prompt.h"
+#include "shell/condition_model.h"
 #include "shell/do_events.h"
 #include "shell/globals.h"
 #include "shell/lifecycle.h"
@@ -13,6 +14,7 @@
 #include "shell/state.h"
 #include "shell/status.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -24,6 +26,18 @@ struct IdleModel : ConditionModel {
     void resizeToMaximum() override {}
 };
 
+// Counts what it is told.
+struct Told : StatusWindows, RunsEndedWatcher, ProgramEnding {
+    int count = 0;
+    void splash(const SplashState&) override { ++count; }
+    void bootSplash(const QString&) override { ++count; }
+    bool bootSplashLoaded() const override { return true; }
+    void bootProgress(const QString&) override { ++count; }
+    void progress(const ProgressState&) override { ++count; }
+    void runsEnded() override { ++count; }
+    void end() override { ++count; }
+};
+
 }  // namespace
 
 TEST(ShellState, ResetClearsEveryOwnerAndTheLayersBelow)
@@ -33,7 +47,7 @@ TEST(ShellState, ResetClearsEveryOwnerAndTheLayersBelow)
     Sw_中止 = true;
     DbDamaged = true;
     荷重_総勤務日数 = 5;
-    installConditionModel(&model);
+    conditionModel.install(model);
     AppEnded = true;
     MemLog(QStringLiteral("entry"));
     ProcRoot = QStringLiteral("/nonexistent");
@@ -56,4 +70,33 @@ TEST(ShellState, ResetClearsEveryOwnerAndTheLayersBelow)
     EXPECT_EQ(ui::pendingAnswers(), 0u);
     EXPECT_FALSE(splashState().loaded);
     EXPECT_EQ(xlBook, nullptr);
+}
+
+TEST(ShellState, ResetUninstallsWhatTheLayersAboveInstalled)
+{
+    IdleModel model;
+    Told told;
+    conditionModel.install(model);
+    statusWindows.install(told);
+    runsEndedWatcher.install(told);
+    programEnding.install(told);
+
+    resetShellState();
+    using ::testing::StrEq;
+    using ::testing::ThrowsMessage;
+    EXPECT_THAT([] { conditionModel(); }, ThrowsMessage<std::logic_error>(StrEq("ConditionModel was not installed")));
+    EXPECT_THAT([] { statusWindows(); }, ThrowsMessage<std::logic_error>(StrEq("StatusWindows was not installed")));
+    EXPECT_THAT([] { runsEndedWatcher(); },
+                ThrowsMessage<std::logic_error>(StrEq("RunsEndedWatcher was not installed")));
+    EXPECT_THAT([] { programEnding(); }, ThrowsMessage<std::logic_error>(StrEq("ProgramEnding was not installed")));
+    // Nothing reaches the windows and watchers that went: the status is only kept.
+    DspSplash(QStringLiteral("working"));
+    showSharedProgress(QStringLiteral("step"));
+    DspBootSplash(QStringLiteral("starting"));
+    BootStepTime(QStringLiteral("step"), true);
+    { const RunScope run; }
+    End();
+    EXPECT_EQ(told.count, 0);
+    EXPECT_TRUE(splashState().loaded);
+    resetShellState();
 }

@@ -10,10 +10,10 @@ class HeadlessProgram {
 public:
     void install()
     {
-        installConditionModel(&model_);
-        installOptimiser(&routines_);
-        installEngineWindows(&engineView_);
-        installOptimiserWindows(&optimiserView_);
+        conditionModel.install(model_);
+        optimiser.install(routines_);
+        engineWindows.install(engineView_);
+        optimiserWindows.install(optimiserView_);
     }
 
 private:

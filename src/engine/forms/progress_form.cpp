@@ -142,7 +142,8 @@ void frm処理中::paintEvent(QPaintEvent*)
 
 void installProgressWindow()
 {
-    progwin.setView(std::make_unique<WindowedRunView<frm処理中>>(g_window));
+    static WindowedRunView<frm処理中> view(g_window);
+    progwin.view.install(view);
 }
 
 frm処理中* loadedProgressWindow()

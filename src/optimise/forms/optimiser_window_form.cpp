@@ -129,7 +129,8 @@ void frm最適化::paintEvent(QPaintEvent*)
 
 void installOptimiserWindow()
 {
-    optwin.setView(std::make_unique<WindowedRunView<frm最適化>>(g_window));
+    static WindowedRunView<frm最適化> view(g_window);
+    optwin.view.install(view);
 }
 
 frm最適化* loadedOptimiserWindow()

@@ -24,7 +24,7 @@ qint64 elapsedMs();
 void sleepMs(qint64 ms);
 
 // Makes clock the program's clock (it is not owned and must outlive its use); nullptr brings
-// back the system's.
+// back the system's. A seam for tests, not an installed interface: no reset takes it out.
 void setClock(Clock* clock);
 
 }  // namespace os

@@ -1,10 +1,14 @@
 #include "platform/os/state.h"
 
 #include "platform/text/vb.h"
+#include "platform/ui/handlers_ended.h"
 #include "platform/ui/prompt.h"
+#include "platform/xl/application.h"
 
 void resetPlatformState()
 {
     ui::resetMessages();
     resetRnd();
+    ui::handlersEndedWatcher.reset();
+    xl::applicationWindows.reset();
 }

@@ -74,6 +74,9 @@ struct Answer {
     QString text;
 };
 
+// The handlers and the queued answers are the platform's seams for tests: replaceable functions
+// (the windowed program puts its dialogs in the same way), not installed interfaces; no reset
+// takes a handler out.
 using MessageHandler = std::function<int(const MessageRequest&)>;
 using DialogHandler = std::function<Answer(const MessageRequest&)>;
 

@@ -18,12 +18,6 @@ std::vector<Application*>& liveApplications()
     return *list;
 }
 
-std::function<void(Application&)>& creationHook()
-{
-    static std::function<void(Application&)> hook;
-    return hook;
-}
-
 Error noWorkbook()
 {
     return Error(1004, QStringLiteral("開いているブックがありません。 (No workbook is open)"));
@@ -84,8 +78,8 @@ Workbook* Workbooks::find(const QString& name)
 Application::Application()
 {
     liveApplications().push_back(this);
-    if (creationHook())
-        creationHook()(*this);
+    if (ApplicationWindows* windows = applicationWindows.ifInstalled())
+        windows->created(*this);
 }
 
 Application::~Application()
@@ -106,11 +100,6 @@ void Application::quitAll()
     for (Application* app : instances())
         if (!app->hasQuit())
             app->quit();
-}
-
-void Application::setCreationHook(std::function<void(Application&)> hook)
-{
-    creationHook() = std::move(hook);
 }
 
 Workbook* Application::activeWorkbook()

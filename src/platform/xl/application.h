@@ -1,6 +1,7 @@
 #pragma once
 // The spreadsheet application: its open workbooks, its switches, macro dispatch and the list of
 // live instances (shut-down quits them all).
+#include "platform/os/installed.h"
 #include "range.h"
 #include "workbook.h"
 #include "worksheet.h"
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +35,15 @@ public:
     // The Application is being destroyed; its workbooks go with it.
     virtual void applicationDestroyed(Application& /*app*/) {}
 };
+
+// Told of every Application created: the window layer (xl::widgets::install) gives it its window.
+class ApplicationWindows {
+public:
+    virtual ~ApplicationWindows() = default;
+    virtual void created(Application& app) = 0;
+};
+// A watcher; removed by the platform's reset.
+inline Installed<ApplicationWindows> applicationWindows{"xl::ApplicationWindows"};
 
 class Workbooks {
 public:
@@ -67,8 +76,6 @@ public:
     // Every Application alive in this process, oldest first.
     static std::vector<Application*> instances();
     static void quitAll();
-    // Called for every Application created from now on (the window layer attaches itself).
-    static void setCreationHook(std::function<void(Application&)> hook);
 
     Workbooks& workbooks() { return books_; }
     Workbook* activeWorkbook();                       // nullptr when none is open

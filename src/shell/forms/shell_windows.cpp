@@ -106,5 +106,6 @@ void installShellWindows()
         ui::flushClosedWindow();
         return ui::Answer{result, {}};
     });
-    setStatusWindows(std::make_unique<WindowedStatus>());
+    static WindowedStatus status;
+    statusWindows.install(status);
 }

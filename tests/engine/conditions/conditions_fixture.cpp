@@ -8,7 +8,7 @@ namespace condfx {
 void ConditionTest::SetUp()
 {
     resetEngineState();
-    installEngineWindows(&windows);
+    engineWindows.install(windows);
     // The boot log and the database go to the test's own folder.
     AppPath = stWorkPath = stDbPath = QDir::homePath();
 }

@@ -238,7 +238,7 @@ TEST_F(ConditionTest, GenerationModeDefaultsAndStaysInRange)
         int ticked = -1;
         void afterBasicInfoRead() override { ticked = Sw_確保優先; }
     } menus;
-    installEngineWindows(&menus);
+    engineWindows.install(menus);
     for (const auto& [cell, expected] : std::vector<std::pair<QVariant, int>>{
              {1.0, 1}, {5.0, 2}, {-3.0, 0}, {u("abc"), 0}, {QVariant(), 0}}) {
         set(u("Main"), u("Sw_確保優先"), 1, 1, cell);
@@ -249,7 +249,7 @@ TEST_F(ConditionTest, GenerationModeDefaultsAndStaysInRange)
     xlBook->deleteName(u("Sw_確保優先"), &xlBook->worksheets(u("Main")));
     ASSERT_TRUE(基本情報読込());
     EXPECT_EQ(Sw_確保優先, 2);
-    installEngineWindows(&windows);
+    engineWindows.install(windows);
 }
 
 // A shift type with a name and no abbreviation is refused, and an empty cell is never read as it:

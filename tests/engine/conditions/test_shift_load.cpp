@@ -151,7 +151,7 @@ TEST_F(ConditionTest, WeightsReadingRunsTheFullRead)
 {
     open(kGeneral);
     ConditionModelRoutines model;
-    installConditionModel(&model);
+    conditionModel.install(model);
     EXPECT_EQ(荷重読込(), 1);
     EXPECT_EQ(Member_Cnt, 20);
     EXPECT_EQ(最適化比重(2), 1.0f);

@@ -65,7 +65,6 @@ TEST(ProgressWindow, ShowsProgressAndStops)
     progwin.unload();
     QApplication::processEvents();
     EXPECT_EQ(loadedProgressWindow(), nullptr);
-    progwin.setView(nullptr);
     resetEngineState();
 }
 

@@ -12,9 +12,9 @@ void GenerationTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     resetEngineState();
-    installEngineWindows(&windows);
-    installOptimiser(&noOptimiser);
-    installConditionModel(&model);
+    engineWindows.install(windows);
+    optimiser.install(noOptimiser);
+    conditionModel.install(model);
     noDisplayWait = true;
     AppPath = stWorkPath = stDbPath = dir.path();
     DbBusyTimeoutMs = 0;

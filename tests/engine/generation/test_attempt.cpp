@@ -117,7 +117,7 @@ TEST_F(GenerationTest, AFailedDayEndsTheAttempt)
 {
     open(kGeneral);
     Shakes shakes;
-    installOptimiser(&shakes);
+    optimiser.install(shakes);
     set(u("要員設定"), u("Need_Table"), 50, 1, 3);
     Randomize(3);
     ASSERT_EQ(シフト作成(false), AttemptResult::Ran);
@@ -153,7 +153,7 @@ TEST_F(GenerationTest, AStopEndsTheAttemptBeforeTheNextTry)
     open(kGeneral);
     set(u("要員設定"), u("Need_Table"), 50, 1, 3);
     StopDuringShakes stop;
-    installOptimiser(&stop);
+    optimiser.install(stop);
     ASSERT_EQ(シフト作成(false), AttemptResult::Ran);
     EXPECT_FALSE(確保完了);
     EXPECT_TRUE(Sw_中止);
@@ -166,7 +166,7 @@ TEST_F(GenerationTest, AStopEndsTheAttemptBeforeTheNextTry)
     作成開始時刻 = 0;
     generationTiming = {};
     SlowShakes slow(clock, 40);
-    installOptimiser(&slow);
+    optimiser.install(slow);
     ASSERT_EQ(シフト作成(false), AttemptResult::Ran);
     EXPECT_TRUE(Sw_中止);
     EXPECT_TRUE(timeLimitExceeded);

@@ -28,7 +28,7 @@ TEST_F(GenerationTest, TheTimeLimitEndsARunOfFailures)
     // Every shake between the failed tries takes 10 ms: the second attempt meets the limit.
     ManualClock clock;
     SlowShakes slow(clock, 10);
-    installOptimiser(&slow);
+    optimiser.install(slow);
     ui::setNextAnswer(ui::vbOK);
     ui::setNextAnswer(ui::vbNo);
     cmd開始_Click({7});
@@ -75,13 +75,13 @@ TEST_F(GenerationTest, ARunWithoutTheOptimiserOrTheWindowsStopsNamingThem)
 {
     open(kGeneral);
     set(u("Main"), u("バックグラウンド動作"), true);
-    installOptimiser(nullptr);
+    optimiser.reset();
     EXPECT_THAT([] { cmd開始_Click({7}); },
                 ThrowsMessage<std::logic_error>(StrEq("EngineOptimiser was not installed")));
     EXPECT_EQ(generationTiming.attempts, 1);
 
-    installOptimiser(&noOptimiser);
-    installEngineWindows(nullptr);
+    optimiser.install(noOptimiser);
+    engineWindows.reset();
     EXPECT_THAT([] { cmd開始_Click({7}); },
                 ThrowsMessage<std::logic_error>(StrEq("EngineWindows was not installed")));
 }

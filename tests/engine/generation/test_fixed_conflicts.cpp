@@ -41,7 +41,7 @@ struct OnTarget : NoOptimiser {
 void runAcceptedOnceStaffed()
 {
     static OnTarget onTarget;
-    installOptimiser(&onTarget);
+    optimiser.install(onTarget);
     ui::setNextAnswer(0);  // the analysis: go on
     cmd開始_Click({7});
 }

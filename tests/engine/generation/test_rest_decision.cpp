@@ -65,7 +65,7 @@ TEST_P(RestDecision, ShowsSetsAndRepeats)
     set(u("基本設定"), u("勤務日数調整"), r.adjust);
     set(u("基本設定"), u("自動再挑戦"), r.retry);
     Staffing staffing(r);
-    installOptimiser(&staffing);
+    optimiser.install(staffing);
     if (r.onScreen)
         ui::setNextAnswer(0);  // the analysis: go on
     分析結果_Ans = r.analysis;

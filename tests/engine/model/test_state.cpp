@@ -16,6 +16,7 @@
 #include "no_optimiser.h"
 #include "shell/globals.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -29,8 +30,8 @@ TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
     dayPlacementFailures.ReDim(3);
     dayPlacementLog = QStringLiteral("log");
     分析結果_Ans = 6;
-    installEngineWindows(&windows);
-    installOptimiser(&noOptimiser);
+    engineWindows.install(windows);
+    optimiser.install(noOptimiser);
     optwin.setMessage(QStringLiteral("running"));
     progwin.setMessage(QStringLiteral("failed day"));
     progwin.show();
@@ -60,4 +61,34 @@ TEST(EngineState, ResetClearsEveryOwnerAndTheLayersBelow)
     EXPECT_EQ(RuleTiming::ns, 0);
     EXPECT_EQ(Member_Cnt, 0);
     EXPECT_FALSE(Sw_中止);
+}
+
+TEST(EngineState, ResetUninstallsWhatTheLayersAboveInstalled)
+{
+    HeadlessEngineWindows windows;
+    NoOptimiser noOptimiser;
+    struct : RunWindowView {
+        int applied = 0;
+        void apply(const RunWindowState&) override { ++applied; }
+    } view;
+    engineWindows.install(windows);
+    optimiser.install(noOptimiser);
+    progwin.view.install(view);
+    optwin.view.install(view);
+
+    resetEngineState();
+    using ::testing::StrEq;
+    using ::testing::ThrowsMessage;
+    EXPECT_THAT([] { engineWindows(); }, ThrowsMessage<std::logic_error>(StrEq("EngineWindows was not installed")));
+    EXPECT_THAT([] { optimiser(); }, ThrowsMessage<std::logic_error>(StrEq("EngineOptimiser was not installed")));
+    EXPECT_THAT([] { progwin.view(); },
+                ThrowsMessage<std::logic_error>(StrEq("RunWindowView of progwin was not installed")));
+    EXPECT_THAT([] { optwin.view(); },
+                ThrowsMessage<std::logic_error>(StrEq("RunWindowView of optwin was not installed")));
+    // The windows' state is only kept.
+    progwin.show();
+    optwin.setMessage(QStringLiteral("running"));
+    EXPECT_EQ(view.applied, 0);
+    EXPECT_TRUE(progwin.state().visible);
+    resetEngineState();
 }

@@ -229,7 +229,7 @@ protected:
 TEST_P(SampleMonth, SecuredDaysKeepTheRules)
 {
     resetEngineState();
-    installEngineWindows(&windows);
+    engineWindows.install(windows);
     AppPath = QDir::homePath();
     ASSERT_TRUE(loadSampleModel(GetParam()));
     Randomize(20270101);

@@ -15,7 +15,7 @@ using validator::Rule;
 void SampleTest::SetUp()
 {
     resetEngineState();
-    installEngineWindows(&windows);
+    engineWindows.install(windows);
     AppPath = QDir::homePath();
 }
 

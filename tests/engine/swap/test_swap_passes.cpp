@@ -159,7 +159,7 @@ TEST_P(SwapPasses, ScoreModeKeepsOnlyWhatLowersTheRoundedScore)
             return calls <= int(scores.size()) ? scores[size_t(calls - 1)] : 10.0f;
         }
     } score;
-    installOptimiser(&score);
+    optimiser.install(score);
     // A member resting on a day with a partner the rules allow: the first score call finds it.
     int a = 0, d = 0;
     for (int m = 1; m <= Member_Cnt && !a; ++m)

@@ -43,8 +43,8 @@ protected:
         AppPath = QDir::homePath();  // the boot log goes to the test's own folder
         xlBook = &workbook::createTemplate(XlApp());
         stBookName = xlBook->name();
-        installEngineWindows(&mainWindow);
-        installOptimiserWindows(&mainWindow);
+        engineWindows.install(mainWindow);
+        optimiserWindows.install(mainWindow);
         makeModel();
         keepTables();
         openBestShiftList();

@@ -26,7 +26,6 @@ protected:
     {
         optwin.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        optwin.setView(nullptr);
         resetOptimiseState();
     }
     static QRect screen() { return QGuiApplication::primaryScreen()->geometry(); }

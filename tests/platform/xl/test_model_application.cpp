@@ -67,8 +67,12 @@ TEST(Application, SwitchesAndTheirNotices)
 TEST(Application, LiveInstancesAreQuitTogether)
 {
     const size_t before = xl::Application::instances().size();
-    int created = 0;
-    xl::Application::setCreationHook([&](xl::Application&) { ++created; });
+    struct : xl::ApplicationWindows {
+        int count = 0;
+        void created(xl::Application&) override { ++count; }
+    } windows;
+    xl::applicationWindows.install(windows);
+    const int& created = windows.count;
     {
         xl::Application first;
         auto second = std::make_unique<xl::Application>();
@@ -88,7 +92,7 @@ TEST(Application, LiveInstancesAreQuitTogether)
         second.reset();
         EXPECT_EQ(xl::Application::instances().size(), before + 1);
     }
-    xl::Application::setCreationHook(nullptr);
+    xl::applicationWindows.uninstall(&windows);
     EXPECT_EQ(xl::Application::instances().size(), before);
 }
 

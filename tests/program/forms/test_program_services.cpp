@@ -5,10 +5,15 @@
 #include "engine/engine_optimiser.h"
 #include "engine/engine_windows.h"
 #include "engine/forms/analysis_form.h"
+#include "engine/run_window.h"
 #include "optimise/install.h"
 #include "optimise/optimiser_windows.h"
+#include "platform/ui/handlers_ended.h"
+#include "platform/xl/application.h"
 #include "program_fixture.h"
-#include "shell/myfunc_main.h"
+#include "shell/condition_model.h"
+#include "shell/lifecycle.h"
+#include "shell/status.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -27,13 +32,13 @@ TEST_F(ProgramServices, TheStartUpInstallsTheProgramsOwnImplementations)
 {
     resetAppState();
     installProgram();
-    // The windows that ask and show status go again, so that no later test meets one.
+    // The windows that ask go again, so that no later test meets one (a reset leaves these seams
+    // and takes the status windows).
     const auto headless = qScopeGuard([] {
         ui::setMessageHandler({});
         for (const ui::Kind k : {ui::Kind::Custom, ui::Kind::Input, ui::Kind::Folder, ui::Kind::OpenFile,
                                  ui::Kind::SaveFile, ui::Kind::Notice, ui::Kind::Dialog})
             ui::setDialogHandler(k, {});
-        setStatusWindows(nullptr);
     });
     window_ = std::make_unique<frm勤務管理>();
 
@@ -41,6 +46,12 @@ TEST_F(ProgramServices, TheStartUpInstallsTheProgramsOwnImplementations)
     EXPECT_NE(dynamic_cast<OptimiserRoutines*>(&optimiser()), nullptr);
     EXPECT_EQ(&engineWindows(), static_cast<EngineWindows*>(window_.get()));
     EXPECT_EQ(&optimiserWindows(), static_cast<OptimiserWindows*>(window_.get()));
+    EXPECT_EQ(&runsEndedWatcher(), static_cast<RunsEndedWatcher*>(window_.get()));
+    EXPECT_EQ(&ui::handlersEndedWatcher(), static_cast<ui::HandlersEndedWatcher*>(window_.get()));
+    EXPECT_NO_THROW(statusWindows());
+    EXPECT_NO_THROW(progwin.view());
+    EXPECT_NO_THROW(optwin.view());
+    EXPECT_NO_THROW(xl::applicationWindows());
 
     // The analysis the engine asks for is the dialog itself, answered here with its stop button.
     bool shown = false;
@@ -65,6 +76,10 @@ TEST_F(ProgramServices, NothingOfTheMainWindowIsCalledOnceItHasGone)
     EXPECT_THAT([] { engineWindows(); }, ThrowsMessage<std::logic_error>(StrEq("EngineWindows was not installed")));
     EXPECT_THAT([] { optimiserWindows(); },
                 ThrowsMessage<std::logic_error>(StrEq("OptimiserWindows was not installed")));
+    EXPECT_THAT([] { runsEndedWatcher(); },
+                ThrowsMessage<std::logic_error>(StrEq("RunsEndedWatcher was not installed")));
+    EXPECT_THAT([] { ui::handlersEndedWatcher(); },
+                ThrowsMessage<std::logic_error>(StrEq("ui::HandlersEndedWatcher was not installed")));
     // What stays is the program's own, which has no window.
     EXPECT_NO_THROW(optimiser());
     EXPECT_NO_THROW(conditionModel());
@@ -78,6 +93,8 @@ TEST_F(ProgramServices, AnOlderMainWindowGoingLeavesTheNewerInstalled)
     window_.reset();
     EXPECT_EQ(&engineWindows(), static_cast<EngineWindows*>(newer.get()));
     EXPECT_EQ(&optimiserWindows(), static_cast<OptimiserWindows*>(newer.get()));
+    EXPECT_EQ(&runsEndedWatcher(), static_cast<RunsEndedWatcher*>(newer.get()));
+    EXPECT_EQ(&ui::handlersEndedWatcher(), static_cast<ui::HandlersEndedWatcher*>(newer.get()));
 }
 
 }  // namespace

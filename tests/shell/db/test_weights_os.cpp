@@ -3,6 +3,7 @@
 #include "platform/os/process.h"
 #include "platform/os/settings_store.h"
 #include "shell/process_list.h"
+#include "shell/condition_model.h"
 #include "shell/myfunc_main.h"
 #include "shell/rs_dbsub.h"
 #include "shell/state.h"
@@ -37,7 +38,7 @@ TEST_F(Weights, ReadFromTheSettingsThenTheConditionsAreRead)
 {
     // No settings table at all: every weight 0, the conditions are still read.
     CountingModel model;
-    installConditionModel(&model);
+    conditionModel.install(model);
     荷重_優先勤務 = 99;
     EXPECT_EQ(荷重読込(), 7);
     EXPECT_EQ(荷重_優先勤務, 0);
@@ -58,9 +59,9 @@ TEST_F(Weights, ReadFromTheSettingsThenTheConditionsAreRead)
     配列初期化();
     EXPECT_EQ(model.resized, 1);
 
-    // The reset uninstalls the model: until it is installed again nothing can be read, a fault
-    // of the start-up that names what is missing.
-    resetWeights();
+    // The shell's reset uninstalls the model: until it is installed again nothing can be read, a
+    // fault of the start-up that names what is missing.
+    conditionModel.reset();
     EXPECT_THAT([] { 荷重読込(); },
                 ::testing::ThrowsMessage<std::logic_error>(::testing::StrEq("ConditionModel was not installed")));
     EXPECT_EQ(荷重_総勤務日数, 20);

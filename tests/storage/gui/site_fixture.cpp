@@ -47,18 +47,19 @@ void SiteMonth::open(const char* conditionFile)
     ASSERT_TRUE(st.ok) << st.error.toStdString();
     const workbook::ShiftTypes types = workbook::readShiftTypes(*book);
     const int days = workbook::readPeriod(*book).dayCount();
-    const int members = int(xl::cellNumber(sheet(u"スケジュール"_s).range(u"Member_Cnt"_s).value()));
     const QString rest = XlText(sheet(u"基本設定"_s).range(u"Yasumi_Kigou"_s).value()).trimmed();
     const xl::Block need = sheet(u"要員設定"_s).range(u"Need_Table"_s).block();
     xl::Range gridRange = sheet(u"人員配置表"_s).range(u"Time_Table"_s);
     xl::Block grid(gridRange.rowCount(), gridRange.columnCount());
+    // The counts the book holds, kept to what the grid has room for.
+    const int members = xl::cellInt(sheet(u"スケジュール"_s).range(u"Member_Cnt"_s).value(), 0, gridRange.rowCount());
     int next = 0;
     for (int d = 1; d <= days; ++d) {
         for (int i = 1; i <= members; ++i)
             grid(i, d) = rest;
         int placed = 0;
         for (int t = 1; t <= types.count; ++t)
-            for (int k = 0; k < int(xl::cellNumber(need(t, d))) && placed < members; ++k, ++placed)
+            for (int k = 0; k < xl::cellInt(need(t, d), 0, members) && placed < members; ++k, ++placed)
                 grid(next++ % members + 1, d) = types.abbreviations[t - 1];
     }
     gridRange.setBlock(grid);

@@ -34,12 +34,12 @@ struct ProgressWatch : StatusWindows {
 
 void stopWhen(std::function<bool(const ProgressState&)> condition)
 {
-    auto watch = std::make_unique<ProgressWatch>();
-    watch->step = [condition](const ProgressState& s) {
+    static ProgressWatch watch;
+    watch.step = [condition](const ProgressState& s) {
         if (condition(s))
             Sw_中止 = true;
     };
-    setStatusWindows(std::move(watch));
+    statusWindows.install(watch);
 }
 
 QString readPage(const QString& path)
@@ -59,7 +59,7 @@ int gifCount(const QString& folder)
 struct Site : SiteMonth {
     void TearDown() override
     {
-        setStatusWindows(nullptr);
+        statusWindows.reset();
         SiteMonth::TearDown();
     }
     QString root() const { return folder() + u"/ShiftHtml/"_s; }
@@ -217,7 +217,7 @@ TEST_F(Site, ACancelAndAnErrorEndTheBuildWithTheirMessage)
     EXPECT_FALSE(progressState().loaded);
 
     // A folder under a file: the picker is offered, cancelled, and the build cannot start.
-    setStatusWindows(nullptr);
+    statusWindows.reset();
     ui::resetMessages();
     QFile file(folder() + u"/plain"_s);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -11,7 +11,6 @@ namespace ui {
 namespace {
 
 int g_running = 0;
-std::function<void()> g_ended;
 
 // Lives on the window it holds, as its child.
 class Hold : public QObject {
@@ -87,8 +86,9 @@ WindowWork::~WindowWork()
         else if (close)
             window_->close();
     }
-    if (g_running == 0 && g_ended)
-        g_ended();
+    if (g_running == 0)
+        if (HandlersEndedWatcher* watcher = handlersEndedWatcher.ifInstalled())
+            watcher->handlersEnded();
 }
 
 void passClosesDuringWork(QWidget* window)
@@ -108,11 +108,6 @@ bool closeAsked(const QWidget* window)
 {
     const Hold* hold = holdOf(window);
     return hold && (hold->closeHeld || hold->deleteHeld);
-}
-
-void setHandlersEndedHook(std::function<void()> hook)
-{
-    g_ended = std::move(hook);
 }
 
 }  // namespace ui

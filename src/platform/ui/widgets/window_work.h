@@ -4,10 +4,12 @@
 // Escape, the window manager or another window. While its work runs, a window keeps its place:
 // a close or an Escape is held and carried out once the window's last work has ended, and so is a
 // deletion. Every handler of the program's windows runs as such work, so the count of handlers
-// running also tells whether a command is in progress anywhere.
+// running also tells whether a command is in progress anywhere; each time the last one has ended,
+// the installed HandlersEndedWatcher is told.
+#include "platform/ui/handlers_ended.h"
+
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 namespace ui {
 
@@ -31,7 +33,5 @@ bool closeAsked(const QWidget* window);
 // main window does to stop a run first): closes are not held for it during its work. Escape and
 // deletions still are.
 void passClosesDuringWork(QWidget* window);
-// Called each time the last handler running has ended.
-void setHandlersEndedHook(std::function<void()> hook);
 
 }  // namespace ui

@@ -81,7 +81,10 @@ void install()
         return std::atexit(&SheetWindow::releaseAll) == 0;
     }();
     Q_UNUSED(atExit);
-    Application::setCreationHook([](Application& app) { new SheetWindow(app); });
+    static struct : ApplicationWindows {
+        void created(Application& app) override { new SheetWindow(app); }
+    } windows;
+    applicationWindows.install(windows);
     for (Application* app : Application::instances())
         if (!SheetWindow::of(*app))
             new SheetWindow(*app);

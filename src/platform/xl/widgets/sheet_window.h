@@ -25,13 +25,14 @@ namespace xl::widgets {
 class SheetModel;
 class SheetView;
 
-// Gives every Application created from now on (and every live one without) its window.
+// Gives every Application created from now on (and every live one without) its window, until the
+// platform's reset.
 void install();
 // The program title that follows the workbook name in window titles and titles message boxes.
 void setProgramTitle(const QString& title);
 QString programTitle();
 // Asked before the Save command saves a workbook; false keeps it unsaved. Without a hook the
-// command saves.
+// command saves. A seam for tests, as is the Save As dialog below.
 using SavePermission = std::function<bool(Workbook&)>;
 void setSavePermission(SavePermission permission);
 // Asks for the Save As file name (empty: cancelled). The default shows the file dialog.

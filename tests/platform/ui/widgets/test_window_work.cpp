@@ -4,9 +4,15 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
+
+struct EndCount : ui::HandlersEndedWatcher {
+    int ended = 0;
+    void handlersEnded() override { ++ended; }
+};
 
 // Every way a dialog deleted on close can be asked to go while its handler is at work.
 const std::vector<std::pair<const char*, std::function<void(QDialog&)>>> kWays = {
@@ -53,12 +59,13 @@ TEST(WindowWork, AWindowAskedToGoDuringItsWorkStaysUntilTheWorkHasEnded)
     }
 }
 
-// The hook is told when no handler runs any more: once for nested handlers, of one window or of
+// The watcher is told when no handler runs any more: once for nested handlers, of one window or of
 // several, and again for a later handler.
 TEST(WindowWork, TheEndIsToldOnceTheOutermostHandlerHasEnded)
 {
-    int ended = 0;
-    ui::setHandlersEndedHook([&] { ++ended; });
+    EndCount count;
+    ui::handlersEndedWatcher.install(count);
+    const int& ended = count.ended;
     QWidget window;
     {
         const ui::WindowWork outer(&window);
@@ -77,13 +84,14 @@ TEST(WindowWork, TheEndIsToldOnceTheOutermostHandlerHasEnded)
         const ui::WindowWork later(nullptr);
     }
     EXPECT_EQ(ended, 2);
-    ui::setHandlersEndedHook(nullptr);
+    ui::handlersEndedWatcher.uninstall(&count);
 }
 
 TEST(WindowWork, OutsideItsWorkAWindowClosesAtOnceAndTheEndOfTheLastHandlerIsTold)
 {
-    int ended = 0;
-    ui::setHandlersEndedHook([&] { ++ended; });
+    EndCount count;
+    ui::handlersEndedWatcher.install(count);
+    const int& ended = count.ended;
     QPointer<QDialog> dialog = new QDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
@@ -96,7 +104,7 @@ TEST(WindowWork, OutsideItsWorkAWindowClosesAtOnceAndTheEndOfTheLastHandlerIsTol
         EXPECT_EQ(ended, 0);
     }
     EXPECT_EQ(ended, 1);
-    ui::setHandlersEndedHook(nullptr);
+    ui::handlersEndedWatcher.uninstall(&count);
 
     // Escape closes dialogs only: to another window during its work it is no close.
     QWidget window;

@@ -37,9 +37,9 @@ class SheetWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        resetPlatformState();
         xl::widgets::install();
         xl::widgets::setProgramTitle(QStringLiteral("勤務表"));
-        resetPlatformState();
         app = std::make_unique<xl::Application>();
         book = &app->workbooks().add();
         ws = &book->activeSheet();
