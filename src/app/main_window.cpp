@@ -5,6 +5,7 @@
 #include "optimise/forms/exchange_list_form.h"
 #include "optimise/forms/readjust_form.h"
 #include "platform/ui/widgets/screen.h"
+#include "platform/ui/widgets/window_work.h"
 #include "shell/forms/form_helpers.h"
 #include "shell/globals.h"
 #include "shell/lifecycle.h"
