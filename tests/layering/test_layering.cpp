@@ -180,8 +180,8 @@ struct Target {
 using Targets = QHash<QString, Target>;
 
 // A build: its folder, the repository it builds, the files each of its units opened and, when
-// CMake described it, its targets, the imported targets a link may name, the object libraries
-// whose objects a layer's library takes, and where the files outside the layers' folders that
+// CMake described it, its targets, the imported targets a link may name, the libraries of no
+// layer that are part of a layer's library, and where the files outside the layers' folders that
 // such libraries list stand (relative to the root).
 struct Build {
     QDir root;
@@ -252,14 +252,18 @@ void readTargets(Build& build)
                  && !item.startsWith(QLatin1String("::@")))  // CMake's marks of the folder that linked
             target->links << item;
     }
-    // An object library's objects go into what links it, or lists them: one whose objects a
-    // layer's library takes stands as the lowest such layer.
+    // A library of no layer that a layer's library links, or whose objects it lists, is part of it
+    // (an object library's objects go into it): it stands as the lowest such layer. Test code a
+    // layer's library links is a fault of its own.
     const auto lower = [](QHash<QString, Stand>& stands, const QString& key, const Stand& stand) {
         if (!stands.contains(key) || stands.value(key).rank > stand.rank)
             stands.insert(key, stand);
     };
     for (auto target = build.targets.cbegin(); target != build.targets.cend(); ++target) {
-        if (target->type != QLatin1String("OBJECT_LIBRARY"))
+        const QString folder = build.root.relativeFilePath(target->sourceDir);
+        if ((target->type != QLatin1String("OBJECT_LIBRARY") && target->type != QLatin1String("STATIC_LIBRARY"))
+            || layerLibraries().contains(target.key()) || folder == QLatin1String("tests")
+            || folder.startsWith(QLatin1String("tests/")))
             continue;
         for (auto library = layerLibraries().cbegin(); library != layerLibraries().cend(); ++library) {
             const Target taker = build.targets.value(library.key());
@@ -321,7 +325,7 @@ QSet<QString> linkClosure(const Targets& targets, const QString& name, bool thro
 }
 
 // Where a target stands. A layer's library stands where its layer does, whatever it links, and so
-// does an object library whose objects it takes. An executable with sources in the layers' folders
+// does a library of no layer that is part of it. An executable with sources in the layers' folders
 // (the program, a test) stands where the lowest of them does, part of the program unless it holds
 // test code; any other executable (a benchmark, a tool) as high as the layers' libraries it links
 // itself. Any other library (test support) as high as the layers' libraries it links, itself or
