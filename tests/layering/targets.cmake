@@ -1,8 +1,12 @@
 # Writes <build>/layering/targets.txt: every target of the project as CMake itself resolved it, for
-# the layering test. A "target" line (name, type, source folder) opens each target; below it one
-# line per item: "file", "object", "source", "link" (LINK_LIBRARIES), "interface"
-# (INTERFACE_LINK_LIBRARIES). Written at the end of the top folder, so every target is known.
+# the layering test. First one "imported" line per imported target (what a link item may name
+# besides the project's targets). Then a "target" line (name, type, source folder) opens each
+# target; below it one line per item: "file", "object", "source", "link" (LINK_LIBRARIES),
+# "interface" (INTERFACE_LINK_LIBRARIES), and "option" (LINK_OPTIONS and INTERFACE_LINK_OPTIONS as
+# the target itself sets them, unevaluated: evaluated, they hold those of what it links too).
+# Written at the end of the top folder, so every target is known.
 function(qv_describe_targets)
+    set(_imported "")
     set(_text "")
     set(_words source link interface)
     set(_properties SOURCES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
@@ -11,6 +15,10 @@ function(qv_describe_targets)
         list(POP_FRONT _dirs _dir)
         get_property(_sub DIRECTORY ${_dir} PROPERTY SUBDIRECTORIES)
         list(APPEND _dirs ${_sub})
+        get_property(_names DIRECTORY ${_dir} PROPERTY IMPORTED_TARGETS)
+        foreach(t IN LISTS _names)
+            string(APPEND _imported "imported\t${t}\n")
+        endforeach()
         get_property(_targets DIRECTORY ${_dir} PROPERTY BUILDSYSTEM_TARGETS)
         foreach(t IN LISTS _targets)
             get_target_property(_type ${t} TYPE)
@@ -20,15 +28,29 @@ function(qv_describe_targets)
             get_target_property(_source_dir ${t} SOURCE_DIR)
             string(APPEND _text "target\t${t}\t${_type}\t${_source_dir}\n")
             if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-                string(APPEND _text "file\t$<TARGET_FILE:${t}>\n"
-                                    "object\t$<JOIN:$<TARGET_OBJECTS:${t}>,\nobject\t>\n")
+                # An object library has objects but no file.
+                if(NOT _type STREQUAL "OBJECT_LIBRARY")
+                    string(APPEND _text "file\t$<TARGET_FILE:${t}>\n")
+                endif()
+                string(APPEND _text "object\t$<JOIN:$<TARGET_OBJECTS:${t}>,\nobject\t>\n")
             endif()
             # Evaluated in the target's own context, so $<LINK_ONLY:...> and conditions resolve.
             foreach(_word _property IN ZIP_LISTS _words _properties)
                 string(APPEND _text "${_word}\t$<JOIN:$<TARGET_GENEX_EVAL:${t},$<TARGET_PROPERTY:${t},${_property}>>,\n${_word}\t>\n")
             endforeach()
+            foreach(_property LINK_OPTIONS INTERFACE_LINK_OPTIONS)
+                get_target_property(_options ${t} ${_property})
+                if(NOT _options)
+                    continue()
+                endif()
+                foreach(_option IN LISTS _options)
+                    # Written as it stands: each $ through $<1:$>, so no expression in it is evaluated.
+                    string(REPLACE "$" "$<1:$>" _option "${_option}")
+                    string(APPEND _text "option\t${_option}\n")
+                endforeach()
+            endforeach()
         endforeach()
     endwhile()
-    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layering/targets.txt CONTENT "${_text}")
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layering/targets.txt CONTENT "${_imported}${_text}")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qv_describe_targets)
