@@ -194,7 +194,9 @@ int TermProcess(const QString& exe, const QString& pidText)
         return pidText.isEmpty() ? os::quitInProcessApps(kExcel) : -1;
     int result = -1;
     if (!pidText.isEmpty()) {
-        const qint64 pid = static_cast<qint64>(Val(pidText));
+        // A number no Long holds names no process.
+        const double value = Val(pidText);
+        const qint64 pid = fitsIn(NumberType::Long, value) ? toLong(value) : 0;
         if (pid > 0 && sameText(ProcNameByPid(pid), name))
             result = os::terminateProcess(pid) ? 0 : -2;
         return result;

@@ -141,6 +141,9 @@ TEST(Processes, TermProcessEndsOnlyWhatItIsAskedFor)
     const QString pid = QString::number(child.processId());
 
     EXPECT_EQ(TermProcess(QStringLiteral("other"), pid), -1);
+    // A number past a Long's range, or one that wraps to the child's id, names no process.
+    EXPECT_EQ(TermProcess(QStringLiteral("qvshellsleeper"), QStringLiteral("1e300")), -1);
+    EXPECT_EQ(TermProcess(QStringLiteral("qvshellsleeper"), QString::number(child.processId() + 4294967296LL)), -1);
     EXPECT_FALSE(child.waitForFinished(100));
     // "excel.exe" never means a real process: with no spreadsheet of ours running, nothing happens.
     EXPECT_EQ(TermProcess(QStringLiteral("excel.exe"), QString()), -1);
