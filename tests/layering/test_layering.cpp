@@ -1111,13 +1111,12 @@ void notify(QObject* sender, QObject* receiver)
                            QStringLiteral("src/shell/notify.cpp:6 invokeMethod(object, \"name\")")}));
 }
 
-// The tests of windows (forms, widgets), which drive them in the whole program: they link the app
+// The tests of the subsystems' windows, which drive them in the whole program: they link the app
 // on purpose.
 const QStringList& testsLinkingTheApp()
 {
-    static const QStringList tests{QStringLiteral("test_platform_ui_widgets"), QStringLiteral("test_platform_xl_widgets"),
-                                   QStringLiteral("test_shell_forms"),         QStringLiteral("test_engine_forms"),
-                                   QStringLiteral("test_optimise_forms"),      QStringLiteral("test_storage_forms")};
+    static const QStringList tests{QStringLiteral("test_shell_forms"), QStringLiteral("test_engine_forms"),
+                                   QStringLiteral("test_optimise_forms"), QStringLiteral("test_storage_forms")};
     return tests;
 }
 
