@@ -3,9 +3,10 @@
 // judged once. Fixed are the days before the start day and last month's days, the reservations,
 // the followers their required sequences carry (day by day, as long as a follower asks for
 // another), and the rests the fixed cells leave a member: a day on which every shift is excluded
-// or barred by the fixed cells around it. Every rule the layer breaks by itself is one conflict,
-// named once; each excuses itself in the rule checks and nothing else, so the run's own choices
-// are held to every rule with the whole layer in place.
+// or barred by the fixed cells around it. Every rule the layer breaks by itself on a day of the
+// period (a work-day target included) is one conflict, named once; each excuses itself in the
+// rule checks and nothing else, so the run's own choices are held to every rule with the whole
+// layer in place. A break wholly in last month's days is not this month's.
 #include "engine/rules.h"
 
 #include <QString>
