@@ -187,7 +187,7 @@ void judgeCells()
 {
     using R = RefusalReason;
     for (int m = 1; m <= Member_Cnt; ++m)
-        for (int d = firstDay(); d <= Day_Cnt; ++d) {
+        for (int d = 1; d <= Day_Cnt; ++d) {
             const int v = fixedValue(m, d);
             if (v == kOpenCell)
                 continue;
@@ -208,12 +208,12 @@ void judgeCells()
         }
 }
 
-// Every window of member m that matches a prohibited pattern with fixed cells only and can be seen
-// from a day the run staffs; named at its last rest day (where a rest still to come would leave
-// it open), or its first day.
+// Every window of member m that matches a prohibited pattern with fixed cells only and reaches day
+// 1 (one that ends before it is last month's); named at its last rest day (where a rest still to
+// come would leave it open), or its first day, and not before the start day if it reaches it.
 void judgePatterns()
 {
-    const int from = std::max(firstDay() - 4, Sw_初期値使用 ? -3 : 1);
+    const int from = Sw_初期値使用 ? -3 : 1;
     for (int m = 1; m <= Member_Cnt; ++m) {
         int row[DAY_MAX + 20];
         const auto at = [&row, from](int x) -> int& { return row[x - from + 1]; };
@@ -222,7 +222,7 @@ void judgePatterns()
         for (int p = 1; p <= Kinsi_Pattern_Cnt; ++p)
             for (int x = from; x <= Day_Cnt; ++x) {
                 const int len = prohibitedPatternLength(p, &at(x) - 1);
-                if (len == 0)
+                if (len == 0 || x + len - 1 < 1)
                     continue;
                 int named = x;
                 for (int k = x; k < x + len; ++k)
@@ -273,7 +273,7 @@ void judgeBans()
         const bool listed = rec.メンバー[0] > 0;
         const int lo = any && !listed ? 1 : rec.勤務;
         const int hi = any && !listed ? Type_Cnt : rec.勤務;
-        for (int d = firstDay(); d <= Day_Cnt; ++d)
+        for (int d = 1; d <= Day_Cnt; ++d)
             for (int s = lo; s <= hi; ++s) {
                 const auto [holders, count] = banHolders(rec, s, d);
                 if (count < rec.人数)
@@ -289,7 +289,7 @@ void judgeBans()
 }
 
 // Work runs of fixed cells (last month's days included) that reach the period and are longer than
-// the limit, named at their first day over it.
+// the limit, named at their first day over it (not before the start day if they reach it).
 void judgeRuns()
 {
     if (連続勤務上限 < 1)
@@ -303,8 +303,10 @@ void judgeRuns()
             int end = x;
             while (end + 1 <= Day_Cnt && fixedValue(m, end + 1) >= 1)
                 ++end;
-            if (end - x + 1 > 連続勤務上限 && end >= firstDay())
-                add(cellConflict(RefusalReason::連続勤務日数オーバー, m, std::max(x + 連続勤務上限, firstDay()), x, end));
+            if (end - x + 1 > 連続勤務上限 && end >= 1) {
+                const int over = std::max(x + 連続勤務上限, end >= firstDay() ? firstDay() : 1);
+                add(cellConflict(RefusalReason::連続勤務日数オーバー, m, over, x, end));
+            }
             x = end + 1;
         }
 }
@@ -316,7 +318,7 @@ void judgeWeeks()
     if (週間勤務日数上限 <= 0 || 基点曜日 <= 0)
         return;
     for (int m = 1; m <= Member_Cnt; ++m)
-        for (int start = weekFirstDay(firstDay()); start <= Day_Cnt; start += 7) {
+        for (int start = weekFirstDay(1); start <= Day_Cnt; start += 7) {
             int count = 0;
             int named = 0;
             bool over = false;
@@ -350,6 +352,42 @@ void judgeCounts()
                 add(c);
             }
         }
+}
+
+// A member's work-day target that the fixed cells alone miss: more fixed work days than it allows,
+// or more fixed rests than it leaves room for; named at the first fixed day over it.
+void judgeTargets()
+{
+    for (int m = 1; m <= Member_Cnt; ++m) {
+        const float target = Member_DayOff(m);
+        if (target == Day_Cnt)
+            continue;
+        int work = 0;
+        int rests = 0;
+        int workOver = 0;
+        int restOver = 0;
+        for (int d = 1; d <= Day_Cnt; ++d) {
+            const int v = fixedValue(m, d);
+            if (v >= 1) {
+                ++work;
+                if (work > target && workOver == 0)
+                    workOver = d;
+            } else if (v == 0) {
+                ++rests;
+                if (Day_Cnt - rests < target && restOver == 0)
+                    restOver = d;
+            }
+        }
+        if (workOver != 0) {
+            FixedConflict c = cellConflict(RefusalReason::出勤日数オーバー, m, workOver, 1, Day_Cnt);
+            c.days = work;
+            add(c);
+        } else if (restOver != 0) {
+            FixedConflict c = cellConflict(RefusalReason::休み数オーバー, m, restOver, 1, Day_Cnt);
+            c.days = rests;
+            add(c);
+        }
+    }
 }
 
 // A pair's shift held by one member in the fixed cells while another's fixed cell holds something
@@ -431,7 +469,7 @@ void judgeRecords()
     for (int r = 1; r <= 組合せ必須数; ++r) {
         const 組合せ記録& rec = Mem_Hissu(r);
         const bool pair = isPair(rec) && rec.人数 >= 2 && rec.勤務 >= 1 && rec.勤務 <= Type_Cnt;
-        for (int d = firstDay(); d <= Day_Cnt; ++d) {
+        for (int d = 1; d <= Day_Cnt; ++d) {
             const bool broken = pair ? pairSplit(rec, d) : mustTakesPart(rec, d) && mustOutOfReach(rec, d, holders);
             if (!broken)
                 continue;
@@ -471,6 +509,7 @@ void judge()
     judgeRuns();
     judgeWeeks();
     judgeCounts();
+    judgeTargets();
     judgeRecords();
     sortConflicts();
 }
@@ -496,8 +535,14 @@ QString conflictLine(const FixedConflict& c)
             + (c.shift == kAllShifts ? QStringLiteral("*") : TypeText2(c.shift)) + QStringLiteral("：")
             + (isPair(rec) ? QStringLiteral("メンバー組合せ必須エラー") : QStringLiteral("組合せ必須メンバー該当者無し"));
     }
+    QString rule = refusalText(c.rule, c.m, c.shift, c.d);
+    // A target missed: the fixed work days or rests against what the target allows.
+    if (c.rule == RefusalReason::出勤日数オーバー)
+        rule += QStringLiteral(" %1日（目標 %2日）").arg(c.days).arg(QString::number(Member_DayOff(c.m)));
+    else if (c.rule == RefusalReason::休み数オーバー)
+        rule += QStringLiteral(" %1日（目標 %2日）").arg(c.days).arg(QString::number(Day_Cnt - Member_DayOff(c.m)));
     return QString::number(MemNo(c.m)) + QLatin1Char(' ') + Member_List(c.m, 2) + QLatin1Char(' ') + day
-        + (c.shift > 0 ? TypeText2(c.shift) : Yasumi_Kigou) + QStringLiteral("：") + refusalText(c.rule, c.m, c.shift, c.d);
+        + (c.shift > 0 ? TypeText2(c.shift) : Yasumi_Kigou) + QStringLiteral("：") + rule;
 }
 
 bool sameCells(int m, int start, const int* cells, int len)
@@ -606,6 +651,19 @@ int excusedWeekDays(int m, int d)
             return count;
         }
     return 0;
+}
+
+float targetWorkDays(int m)
+{
+    for (const FixedConflict& c : fixedConflicts) {
+        if (c.m != m)
+            continue;
+        if (c.rule == RefusalReason::出勤日数オーバー)
+            return float(c.days);
+        if (c.rule == RefusalReason::休み数オーバー)
+            return float(Day_Cnt - c.days);
+    }
+    return Member_DayOff(m);
 }
 
 bool inFixedPairSplit(int m, int d, int t)

@@ -3,9 +3,10 @@
 // judged once. Fixed are the days before the start day and last month's days, the reservations,
 // the followers their required sequences carry (day by day, as long as a follower asks for
 // another), and the rests the fixed cells leave a member: a day on which every shift is excluded
-// or barred by the fixed cells around it. Every rule the layer breaks by itself is one conflict,
-// named once; each excuses itself in the rule checks and nothing else, so the run's own choices
-// are held to every rule with the whole layer in place.
+// or barred by the fixed cells around it. Every rule the layer breaks by itself on a day of the
+// period (a work-day target included) is one conflict, named once; each excuses itself in the
+// rule checks and nothing else, so the run's own choices are held to every rule with the whole
+// layer in place. A break wholly in last month's days is not this month's.
 #include "engine/rules.h"
 
 #include <QString>
@@ -28,6 +29,7 @@ struct FixedConflict {
     int record = 0;   // a must or pair (Mem_Hissu row); a ban (Mem_Kinsi row)
     int pattern = 0;  // a prohibited pattern (Kinsi_Pattern row)
     std::uint64_t holders = 0;  // a ban: the fixed members holding its shift (bit m)
+    int days = 0;  // a work-day target missed: the fixed work days (出勤日数オーバー) or rests
 };
 // The conflicts of the current layer, in the order they are named.
 inline std::vector<FixedConflict> fixedConflicts;
@@ -62,5 +64,8 @@ bool excusedRecord(int r, int d);
 // Work days the layer alone gives member m in the week holding day d, where that week is a named
 // break; 0 otherwise.
 int excusedWeekDays(int m, int d);
+// The work days the rest-count check holds member m to: the target, or where the fixed cells alone
+// miss it, as many as they leave (their work days, or every day but their rests).
+float targetWorkDays(int m);
 // Member m belongs to a pair on shift t named as split on day d.
 bool inFixedPairSplit(int m, int d, int t);

@@ -385,11 +385,13 @@ void fillPatternWindow(int m, int d, int lastDay, int* w)
 
 // Whether a prohibited pattern starts at a position of member m's window w up to day d; with
 // throughDay only the starts whose pattern reaches day d count. A match the fixed layer makes by
-// itself is its named break, not the day's.
+// itself is its named break, not the day's; one that ends before day 1 is last month's.
 bool windowMatches(int m, int d, const int* w, bool throughDay)
 {
     const auto broken = [m, d, w](int p, int q, int len) {
-        return len > 0 && (fixedConflicts.empty() || !excusedPattern(m, p, d - 5 + q, w + q, len));
+        const int start = d - 5 + q;
+        return len > 0 && start + len - 1 >= 1
+            && (fixedConflicts.empty() || !excusedPattern(m, p, start, w + q, len));
     };
     const int q0 = d < 5 && !Sw_初期値使用 ? 6 - d : 1;
     // Bit q of at[v]: the window holds shift v at start position q. A pattern whose first element
@@ -827,6 +829,7 @@ QString refusalText(RefusalReason code, int m, int s, int d)
     case R::必須パターンエラー: return QStringLiteral("必須パターンエラー");
     case R::勤務回数オーバー: return QStringLiteral("勤務回数オーバー");
     case R::メンバー組合せ必須エラー: return QStringLiteral("メンバー組合せ必須エラー");
+    case R::休み数オーバー: return QStringLiteral("休み数オーバー");
     }
     return {};
 }

@@ -25,6 +25,8 @@ enum class RefusalReason {
     必須パターンエラー,
     勤務回数オーバー,
     メンバー組合せ必須エラー,
+    // Named only by the fixed layer: its rests leave fewer work days than the member's target.
+    休み数オーバー,
 };
 // The first failing test, RefusalReason::None when the assignment is allowed: the 13 tests, then
 // a pair partner the fixed cells keep from the shift (the pair could only be split).

@@ -1,6 +1,7 @@
 #include "engine/totals.h"
 
 #include "engine/convert.h"
+#include "engine/fixed_layer.h"
 #include "engine/kept_grid.h"
 #include "engine/model.h"
 #include "platform/text/cp932.h"
@@ -177,7 +178,8 @@ float 出勤日数過不足一覧(QString& text)
     for (int i = 1; i <= Member_Cnt; ++i) {
         if (Member_DayOff(i) == Day_Cnt)
             continue;
-        const float r = Member_DayOff(i) - Member_WorkDays(i);
+        // A target the fixed cells alone miss is held to what they leave, no further.
+        const float r = (fixedConflicts.empty() ? Member_DayOff(i) : targetWorkDays(i)) - Member_WorkDays(i);
         if (r == 0)
             continue;
         if (r < 0)

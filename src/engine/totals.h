@@ -35,5 +35,6 @@ void 勤務セル表示(int a, int b, int d);
 // The work-day standing of all members: minus the number of members over their target when there
 // is any, else the number under it, else 0. text receives one line per member off target (index
 // in 3 bytes, blank, number in 10 bytes, "-" when over or a blank when under, the difference).
-// A member whose target equals Day_Cnt counts as on target.
+// A member whose target equals Day_Cnt counts as on target; one whose target the fixed cells alone
+// miss is held to what they leave (targetWorkDays).
 float 出勤日数過不足一覧(QString& text);

@@ -54,6 +54,15 @@ bool insideNamedBreak(const Violation& v)
         return listsAMemberTwice(Mem_Kinsi(v.member)) || anyBreak([&v](const FixedConflict& c) {
             return c.rule == R::組み合わせ禁止 && c.record == v.member && c.d == v.day;
         });
+    // A target the fixed cells miss: no further than they force.
+    case Rule::WorkDays:
+        return anyBreak([&v](const FixedConflict& c) {
+            return c.rule == R::出勤日数オーバー && c.m == v.member && v.shift <= c.days;
+        });
+    case Rule::RestDays:
+        return anyBreak([&v](const FixedConflict& c) {
+            return c.rule == R::休み数オーバー && c.m == v.member && v.shift >= Day_Cnt - c.days;
+        });
     case Rule::組合せ必須:
     case Rule::PairRecord:
         return anyBreak([&v](const FixedConflict& c) {

@@ -249,7 +249,7 @@ struct Checker {
         }
     }
 
-    void targets()
+    void targets(bool rests)
     {
         for (int m = 1; m <= Member_Cnt; ++m) {
             int days = 0;
@@ -263,6 +263,8 @@ struct Checker {
             }
             if (days > Member_DayOff(m))
                 add(Rule::WorkDays, m, 0, days);
+            if (rests && Member_DayOff(m) != Day_Cnt && days < Member_DayOff(m))
+                add(Rule::RestDays, m, 0, days);
             // The hour limit applies only while the work-day adjustment is off.
             if (!Sw_勤務日数調整 && Member_Time(m) > 0 && hours > Member_Time(m) + 1e-4)
                 add(Rule::勤務時間, m, 0, 0);
@@ -287,7 +289,7 @@ std::vector<Violation> check(const Options& options)
     c.perShift();
     c.bans();
     c.musts();
-    c.targets();
+    c.targets(options.restTargets);
     return c.out;
 }
 
@@ -319,6 +321,7 @@ QString ruleName(Rule rule)
     case Rule::PairRecord: return QStringLiteral("組合せペア");
     case Rule::Reservation: return QStringLiteral("予約");
     case Rule::WorkDays: return QStringLiteral("勤務日数");
+    case Rule::RestDays: return QStringLiteral("休み日数");
     case Rule::勤務時間: return QStringLiteral("勤務時間");
     }
     return {};

@@ -23,7 +23,8 @@ enum class Rule {
     組合せ必須,     // a must record short of its number (member = record)
     PairRecord,     // one of a two-member pair record on the shift without the other (member = record)
     Reservation,           // a reserved cell holds another shift
-    WorkDays,       // more work days than Member_DayOff (day 0)
+    WorkDays,       // more work days than Member_DayOff (day 0, shift = the work days)
+    RestDays,       // fewer work days than Member_DayOff (day 0, shift = the work days; Options)
     勤務時間,       // more hours than Member_Time, where the hour rule applies (day 0)
 };
 
@@ -39,6 +40,9 @@ struct Violation {
 struct Options {
     int firstDay = 0;  // 0: max(1, Start_Day)
     int lastDay = 0;   // 0: Day_Cnt
+    // Also fewer work days than the target (a member whose target is not every day): what a
+    // month the rest-count check accepted keeps.
+    bool restTargets = false;
 };
 
 // Every broken rule of the current table, in a fixed order (rule by rule).

@@ -146,3 +146,48 @@ TEST_F(GenerationTest, ConflictsThroughAFollowerAreNamedNotRetried)
         EXPECT_EQ(MemLogEntries().filter(line).size(), 1) << line.toStdString();
     }
 }
+
+namespace {
+
+// The optimiser run after staffing puts every member but one on target.
+struct OnTargetBut : NoOptimiser {
+    int left = 0;
+    void 最適化実行(long passes, int, float) override
+    {
+        if (passes == 5)
+            for (int m = 1; m <= Member_Cnt; ++m)
+                if (m != left)
+                    Member_DayOff(m) = Member_WorkDays(m);
+    }
+};
+
+}  // namespace
+
+// Five reserved 日 against a target of three work days: every attempt was discarded for too few
+// rests. Now the target is named once and the member held to the five the reservations give: the
+// first attempt is accepted, and the run gives the member no further day.
+TEST_F(GenerationTest, AWorkDayTargetTheReservationsBreakIsNamedAndAccepted)
+{
+    open(kGeneral);
+    for (int d : {1, 8, 15, 22, 29})
+        set(u("予約表"), u("Member_Rsv"), u("日"), 4, d);
+    set(u("スケジュール"), u("Member_DayOff"), 28, 4);
+    set(u("基本設定"), u("自動再挑戦"), false);
+    ui::setMessageHandler([](const ui::MessageRequest& r) {
+        if (r.title == u("作成失敗"))
+            Sw_中止 = true;
+        return ui::vbOK;
+    });
+    OnTargetBut onTarget;
+    onTarget.left = 4;
+    installOptimiser(&onTarget);
+    ui::setNextAnswer(0);
+    cmd開始_Click({7});
+    ui::setMessageHandler({});
+
+    const QString line = u("01/22 日：出勤日数オーバー 5日（目標 3日）");
+    EXPECT_EQ(作成状態, 1) << fixedConflictLines().toStdString();
+    EXPECT_EQ(generationTiming.attempts, 1);
+    EXPECT_EQ(Member_WorkDays(4), 5);
+    EXPECT_EQ(promptOf(u("作成完了")).count(line), 1) << fixedConflictLines().toStdString();
+}

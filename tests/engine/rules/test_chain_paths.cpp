@@ -7,6 +7,7 @@
 #include "engine/fixed_layer.h"
 #include "engine/rules.h"
 #include "engine/rules_candidate.h"
+#include "engine/totals.h"
 
 using namespace rulesfx;
 
@@ -288,4 +289,71 @@ TEST(FixedConflicts, ConflictsThroughAFollowerAreNamed)
     for (int d : {1, 2, 5, 6, 9, 14}) {
         EXPECT_EQ(日別配置(d, 1), 1.0f) << d << "\n" << dayPlacementLog.toStdString();
     }
+}
+
+// With the start day on the 8th, days 1-7 are the table as it stands: "日 - 日" on member 1's days
+// 1-3 and a pair split on day 6 are named once each, as is the same pattern on member 4's days
+// 5-7.
+TEST(FixedConflicts, EveryDayBeforeTheStartDayIsJudged)
+{
+    nightModel(4, 20);
+    Start_Day = 8;
+    addPattern(QStringLiteral("日-日"));
+    row(1, QStringLiteral("日-日"), 1);
+    row(4, QStringLiteral("日-日"), 5);
+    addMust(1, 2, {2, 3});
+    place(2, 6, 1);
+    layFixedLayer();
+    EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/03 日：禁止パターン\r\n"
+                                                   "104 職員4 01/07 日：禁止パターン\r\n"
+                                                   "102 職員2・103 職員3 01/06 日：メンバー組合せ必須エラー\r\n"));
+}
+
+// Last month's "日 - 日" ending on day 0 is last month's: nothing is named and the member may work
+// days 1 and 2; a rest on day 1 would still make the pattern with day 2. The same pattern through
+// a reserved day 1 is this month's.
+TEST(FixedConflicts, LastMonthsOwnBreakIsNotThisMonths)
+{
+    nightModel(2, 10);
+    addPattern(QStringLiteral("日-日"));
+    past(1, QStringLiteral("日-日"));
+    layFixedLayer();
+    EXPECT_TRUE(fixedConflicts.empty()) << fixedConflictLines().toStdString();
+    EXPECT_EQ(refusalCode(1, 1, 1), RefusalReason::None);
+    place(1, 1, 1);
+    EXPECT_EQ(refusalCode(1, 1, 2), RefusalReason::None);
+    Time_Table(1, 1) = 0;
+    EXPECT_EQ(refusalCode(1, 1, 2), RefusalReason::禁止パターン);
+
+    past(2, QStringLiteral("-日"));
+    reserve(2, 1, 1);
+    layFixedLayer();
+    EXPECT_EQ(fixedConflictLines(), QStringLiteral("102 職員2 01/01 日：禁止パターン\r\n"));
+}
+
+// Reserved days and a carried 明 give member 1 four work days against a target of three;
+// exclusions of every shift give member 2 three rests against a target of two. Each is named once,
+// and the rest-count check holds each member to what the fixed cells leave, no further.
+TEST(FixedConflicts, TargetsTheFixedCellsMissAreNamedAndHeldToWhatTheyLeave)
+{
+    nightModel(3, 10);
+    past(1, QStringLiteral("夜"));
+    for (int d : {3, 5, 7})
+        reserve(1, d, 1);
+    Member_DayOff(1) = 3;
+    Member_DayOff(2) = 8;
+    for (int d : {2, 4, 6})
+        Member_Scdl(2, d) = 7;
+    layFixedLayer();
+    EXPECT_EQ(fixedConflictLines(), QStringLiteral("102 職員2 01/06 休：休み数オーバー 3日（目標 2日）\r\n"
+                                                   "101 職員1 01/07 日：出勤日数オーバー 4日（目標 3日）\r\n"));
+    QString text;
+    EXPECT_EQ(出勤日数過不足一覧(text), 1.0f) << "member 2 works none of its seven open days";
+    for (int d : {1, 3, 5, 7, 8, 9})
+        place(2, d, 1);
+    EXPECT_EQ(出勤日数過不足一覧(text), 1.0f) << "one open day still rests";
+    place(2, 10, 1);
+    EXPECT_EQ(出勤日数過不足一覧(text), 0.0f) << text.toStdString();
+    place(1, 9, 1);
+    EXPECT_EQ(出勤日数過不足一覧(text), -1.0f) << "a work day beyond the fixed four";
 }

@@ -1,17 +1,20 @@
 // Months built around a roster that keeps every rule, each with a random fixed layer (reservations,
-// chain starts near the month's ends, last month's days, exclusions) and at most one conflict
-// planted in it: the fixed cells then break one rule by themselves, and the roster breaks only
-// that. Each month is generated with several seeds, next to its control (the same month without
-// the fixed cell that makes the conflict). On every month: the fixed layer names exactly what was
-// planted, once; every accepted table, also after the optimisers and the manual tools, breaks
-// nothing but what was named and keeps every fixed cell; and the conflict costs no acceptance
-// against the control.
+// chain starts near the month's ends, last month's days, exclusions, the days before a start day
+// after the 1st) and at most one conflict planted in it: the fixed cells then break one rule by
+// themselves (a work-day target among them), and the roster breaks only that. Each month is
+// generated with several seeds, next to its control (the same month without the fixed cell that
+// makes the conflict, or with the target the fixed cells give). On every month: the fixed layer
+// names exactly what was planted, once, and nothing for a break wholly in last month; every
+// accepted table, also after the optimisers and the manual tools, breaks nothing on any day but
+// what was named and keeps every fixed cell; and the conflict costs no acceptance against the
+// control.
 #include "months_fixture.h"
 #include "whole_run_fixture.h"
 
 #include "engine/fixed_layer.h"
 #include "engine/generation_driver.h"
 #include "engine/model.h"
+#include "engine/shift_load.h"
 #include "engine/totals.h"
 #include "optimise/exchange_list.h"
 #include "optimise/manual_common.h"
@@ -66,8 +69,14 @@ enum class Plant {
     Interval,               // one shift reserved closer than its interval
     ExcludedReservation,    // a reserved shift excluded on its day
     MustUnmet,              // a must whose members are all excluded on a day that needs it
+    EarlyPattern,           // "日 - 日" on days 1-3, before the start day
+    EarlyPairSplit,         // a pair on 日 split on a day before the start day
+    PastPatternEnded,       // last month ends "日 - 日" and the member works days 1 and 2 (no conflict)
+    PastPatternToDay1,      // last month ends "日 -", 日 reserved on day 1
+    TargetUnderFixedWork,   // every work day reserved (and a carried follower), the target lower
+    TargetUnderFixedRests,  // every work day reserved, every rest excluded from every shift, the target higher
 };
-constexpr int kPlants = int(Plant::MustUnmet) + 1;
+constexpr int kPlants = int(Plant::TargetUnderFixedRests) + 1;
 
 struct Record {
     int shift = 0;  // a shift type or kAny
@@ -92,6 +101,11 @@ struct Month {
     int workers() const { return members - spare; }
     const Shape* shape = &kShapes[0];
     bool past = false;
+    // The run starts here; the days before it are the table as it stands (the roster's cells).
+    int startDay = 1;
+    // Each accepted month has every member on target (or where the fixed cells miss it, on what
+    // they leave): the rest-count check decides, retries and all.
+    bool autoRetry = false;
     std::vector<std::vector<int>> roster;  // member x day (-9..days)
     std::vector<std::vector<int>> forced;  // -1 free
     // What the walk keeps while it draws the roster.
@@ -121,6 +135,9 @@ struct Month {
         int countType = 0, countLimit = 0, runLimit = 0, weekly = 0, spanType = 0, span = 0;
         std::optional<std::pair<int, int>> freed;  // the reservation the control leaves out
         int pastMember = -1;                       // whose last month's day the control rests
+        std::optional<std::array<int, 3>> early;   // member, day, value: the control's cell before the start day
+        int targetMember = -1;                     // whose work-day target the fixed cells miss
+        int target = 0;                            // its target in work days (the control's: the roster's)
         bool conflict = true;                      // false: a hard shape, no conflict, no control
         R rule = R::None;                          // the conflict named (None: a must or pair)
     } planted;
@@ -445,6 +462,61 @@ void prepare(Month& c, std::vector<int>& used)
         p.rule = R::個人不可条件と一致;
         break;
     }
+    case Plant::EarlyPattern: {
+        const int a = freeMember(c, used);
+        c.force(a, 1) = c.force(a, 3) = 1;
+        c.force(a, 2) = 0;
+        p.patterns.push_back({1, 0, 1});
+        c.avoid.push_back({1, 0, 1});
+        p.early = std::array<int, 3>{a, 2, 1};
+        p.rule = R::禁止パターン;
+        break;
+    }
+    case Plant::EarlyPairSplit: {
+        // a copies b's row but rests on day d, where b works 日.
+        const int b = freeMember(c, used), a = freeMember(c, used);
+        const int d = c.startDay - c.pick(1, 3);
+        c.force(b, d) = 1;
+        p.musts.push_back({1, 2, {a, b}});
+        c.twins = std::array<int, 3>{a, b, d};
+        p.early = std::array<int, 3>{a, d, 1};
+        break;
+    }
+    case Plant::PastPatternEnded:
+    case Plant::PastPatternToDay1: {
+        const int a = freeMember(c, used);
+        const bool ended = c.plant == Plant::PastPatternEnded;
+        const int first = ended ? -2 : -1;
+        c.force(a, first) = 1;
+        c.force(a, first + 1) = 0;
+        if (ended) {
+            for (int x : {0, 1, 2})
+                c.force(a, x) = 1;
+        } else {
+            reserve(c, a, 1, 1);
+            p.freed = {a, 1};
+        }
+        p.patterns.push_back({1, 0, 1});
+        c.avoid.push_back({1, 0, 1});
+        p.conflict = !ended;
+        p.rule = R::禁止パターン;
+        break;
+    }
+    case Plant::TargetUnderFixedWork: {
+        // Last month ends on a chain's start: its follower is carried onto day 1.
+        const int a = freeMember(c, used);
+        if (start != 0)
+            c.force(a, 0) = start;
+        p.targetMember = a;
+        p.rule = R::出勤日数オーバー;
+        break;
+    }
+    case Plant::TargetUnderFixedRests: {
+        p.targetMember = freeMember(c, used);
+        p.rule = R::休み数オーバー;
+        c.autoRetry = true;
+        break;
+    }
     case Plant::MustUnmet: {
         // Everybody but one member is listed; on day d only that one works, on 日.
         const int d = spot(c, 1), z = freeMember(c, used);
@@ -506,9 +578,9 @@ bool keepsPattern(const Month& c, const std::vector<int>& p)
         const auto day = [&c, m](int x) -> std::optional<int> {
             return x < c.firstKnown() ? std::optional<int>() : c.cell(m, x);
         };
-        // A window of last month's days is still seen from day 1.
+        // A window that ends before day 1 is last month's and may match.
         for (int start = c.firstKnown(); start <= c.days; ++start)
-            if (start + int(p.size()) - 1 >= 1 - 4 && matchesAt(p, day, start))
+            if (start + int(p.size()) - 1 >= 1 && matchesAt(p, day, start))
                 return false;
     }
     return true;
@@ -680,6 +752,32 @@ bool plantHolds(const Month& c)
     return true;
 }
 
+// The target plants on the drawn roster: every work day of the member reserved (a follower carried
+// from last month stays carried), its rests excluded from every shift where the plant asks it, and
+// its target moved off the roster's work days. Beside a rest target, nobody else has one: the
+// rest-count check then judges that member alone.
+void plantTarget(Month& c)
+{
+    auto& p = c.planted;
+    const int a = p.targetMember;
+    if (a < 0)
+        return;
+    const bool rests = c.plant == Plant::TargetUnderFixedRests;
+    int work = 0;
+    for (int d = 1; d <= c.days; ++d) {
+        const int v = c.cell(a, d);
+        work += v >= 1;
+        const bool carried = d == 1 && c.past && v >= 1 && c.followerOf(c.cell(a, 0)) == v;
+        c.rsv[size_t(a)][size_t(d)] = carried ? 0 : v;
+        c.excluded[size_t(a)][size_t(d)] = v == 0 && rests ? kAny : 0;
+    }
+    c.dayOff[size_t(a)] = work;
+    p.target = rests ? work + c.pick(1, 2) : work - c.pick(1, 2);
+    for (int m = 0; rests && m < c.members; ++m)
+        if (m != a)
+            c.dayOff[size_t(m)] = c.days;
+}
+
 // The roster of every member, twins copied; false when a plant could not be kept.
 bool drawRoster(Month& c)
 {
@@ -693,6 +791,8 @@ bool drawRoster(Month& c)
         c.roster[size_t(a)] = c.roster[size_t(b)];
         if (c.plant == Plant::PairSplitByExclusion)
             c.cell(a, d) = c.cell(a, d + 1) = 0;
+        if (c.plant == Plant::EarlyPairSplit)
+            c.cell(a, d) = 0;
     }
     return plantHolds(c);
 }
@@ -711,6 +811,15 @@ std::optional<Month> drawMonth(unsigned seed, Plant plant)
         c.types = int(c.shape->abbrs.size());
         c.members = c.pick(7, 10) + c.spare;
         c.past = c.chance(0.5);
+        // Last month's days are read only for a month that starts on the 1st.
+        const bool early = plant == Plant::EarlyPattern || plant == Plant::EarlyPairSplit;
+        const bool lastMonth = plant == Plant::BanOnCarriedFollowers || plant == Plant::PastPatternEnded
+            || plant == Plant::PastPatternToDay1 || plant == Plant::TargetUnderFixedWork;
+        if (early)
+            c.startDay = c.pick(5, 9);
+        else if (!lastMonth && !c.past && c.chance(0.4))
+            c.startDay = c.pick(2, 12);
+        c.past = lastMonth || (c.past && c.startDay == 1);
         c.roster.assign(size_t(c.members), std::vector<int>(size_t(c.days + kPast + 1), 0));
         c.forced.assign(size_t(c.members), std::vector<int>(size_t(c.days + kPast + 1), -1));
         c.rsv.assign(size_t(c.members), std::vector<int>(size_t(c.days + 1), 0));
@@ -723,6 +832,7 @@ std::optional<Month> drawMonth(unsigned seed, Plant plant)
         if (!drawRoster(c))
             continue;
         drawCells(c);
+        plantTarget(c);
         deriveRules(c);
         return c;
     }
@@ -754,7 +864,7 @@ QByteArray conditionText(const Month& c, bool planted)
     const auto& p = c.planted;
     CondText f;
     const QString main = QStringLiteral("Main"), basic = QStringLiteral("基本設定");
-    for (auto [name, v] : {std::pair{"年", c.year}, {"月", c.month}, {"日", 1}, {"基準開始日", 1}, {"制限時間", 1},
+    for (auto [name, v] : {std::pair{"年", c.year}, {"月", c.month}, {"日", c.startDay}, {"基準開始日", 1}, {"制限時間", 1},
                            {"試行回数", 10}, {"Sw_確保優先", 1}})
         f.put(main, QString::fromUtf8(name), n(v));
     f.put(main, QStringLiteral("バックグラウンド動作"), flag(true));
@@ -764,7 +874,7 @@ QByteArray conditionText(const Month& c, bool planted)
     f.put(basic, QStringLiteral("基点曜日"), n(c.weekStart));
     f.put(basic, QStringLiteral("週間勤務日数上限"), n(p.weekly != 0 ? p.weekly : c.weekly));
     for (auto [sw, on] : {std::pair{"勤務日数調整", true}, {"勤務時間調整", false}, {"勤務集中", false}, {"平日勤務集中", false},
-                          {"休日対象外", false}, {"勤務指定", false}, {"自動再挑戦", false}})
+                          {"休日対象外", false}, {"勤務指定", false}, {"自動再挑戦", c.autoRetry}})
         f.put(basic, QString::fromUtf8(sw), flag(on));
     putDisplaySettings(f);
     f.put(basic, QStringLiteral("職制_Ex"), Rows{{QStringLiteral("看護師")}});
@@ -818,7 +928,8 @@ QByteArray conditionText(const Month& c, bool planted)
         }
         barred.push_back(b);
         rsv.push_back(r);
-        dayOff.push_back({n(c.days - c.dayOff[size_t(m)])});  // the sheet holds the rest days
+        const int target = planted && m == p.targetMember ? p.target : c.dayOff[size_t(m)];
+        dayOff.push_back({n(c.days - target)});  // the sheet holds the rest days
         hours.push_back({QString()});
     }
     for (int t = 1; t <= c.types; ++t)
@@ -867,7 +978,21 @@ constexpr int kSeeds = 3;
 
 class FixedLayerMonths : public WholeRunTest<> {
 protected:
-    // Opens the month's conditions; false (with a failure) when they cannot be read.
+    // The days before the start day on the sheet: the roster's, but for the control's own cell.
+    static void writeEarlyDays(const Month& c, bool planted)
+    {
+        const xl::Range grid = xlBook->worksheets(QStringLiteral("人員配置表")).range(QStringLiteral("Time_Table"));
+        for (int m = 0; m < c.members; ++m)
+            for (int d = 1; d < c.startDay; ++d) {
+                int v = c.cell(m, d);
+                if (const auto& e = c.planted.early; !planted && e && (*e)[0] == m && (*e)[1] == d)
+                    v = (*e)[2];
+                grid.cells(m + 1, d).setValue(v >= 1 ? abbr(c, v) : QString());
+            }
+    }
+
+    // Opens the month's conditions and its days before the start day; false (with a failure) when
+    // they cannot be read.
     bool open(const Month& c, bool planted, const std::string& label)
     {
         const QString path = dir.filePath(QStringLiteral("条件.csv"));
@@ -876,7 +1001,10 @@ protected:
         file.close();
         const condition_file::Status st = openSampleBook(path);
         EXPECT_TRUE(st.ok) << label << ": " << st.error.toStdString();
-        return st.ok && 全条件読込(-1) >= 0;
+        if (!st.ok)
+            return false;
+        writeEarlyDays(c, planted);
+        return 全条件読込(-1) >= 0 && (Start_Day <= 1 || シフト表読込(1, Start_Day - 1, 1, 0));
     }
 
     // The roster the month was built around, read against the program's own conditions: it breaks
@@ -894,7 +1022,7 @@ protected:
         for (int m = 1; m <= Member_Cnt; ++m)
             for (int d = 1; d <= Day_Cnt; ++d)
                 Time_Table(m, d) = c.cell(m - 1, d);
-        auto broken = validator::check();
+        auto broken = validator::check({1, 0, c.autoRetry});
         if (conflict) {
             // One break; a pair split on both days the plant keeps the member from.
             const size_t breaks = c.plant == Plant::PairSplitByExclusion ? 2 : 1;
@@ -906,10 +1034,11 @@ protected:
         EXPECT_TRUE(broken.empty()) << label << " roster\n" << validator::describe(broken).toStdString();
     }
 
-    // Breaks that are not the fixed layer's own; the soft rules (staff beyond the need) aside.
-    static std::vector<validator::Violation> unnamedBreaks()
+    // Breaks that are not the fixed layer's own, on every day; the soft rules (staff beyond the
+    // need) aside, and the rest targets where the rest-count check does not decide.
+    static std::vector<validator::Violation> unnamedBreaks(bool restTargets)
     {
-        auto broken = validator::check();
+        auto broken = validator::check({1, 0, restTargets});
         std::erase_if(broken, [](const validator::Violation& v) {
             return v.rule == validator::Rule::Overstaffed || v.rule == validator::Rule::RestRun
                 || validator::insideNamedBreak(v);
@@ -928,9 +1057,9 @@ protected:
         return broken;
     }
 
-    static void expectKept(const std::string& label)
+    static void expectKept(const std::string& label, bool restTargets)
     {
-        const auto broken = unnamedBreaks();
+        const auto broken = unnamedBreaks(restTargets);
         EXPECT_TRUE(broken.empty()) << label << "\n" << validator::describe(broken).toStdString()
                                     << fixedConflictLines().toStdString();
         for (int m = 1; m <= Member_Cnt; ++m)
@@ -951,7 +1080,7 @@ protected:
         EXPECT_NO_THROW(cmd開始_Click({seed})) << label;
         if (作成状態 != 1)
             return false;
-        expectKept(label);
+        expectKept(label, c.autoRetry);
         QString end;
         for (const ui::MessageRequest& m : ui::shownMessages())
             if (m.title == QStringLiteral("作成完了"))
@@ -962,7 +1091,7 @@ protected:
     }
 
     // The optimisers and the manual tools on the accepted month, each read back from the sheet.
-    void afterwards(std::mt19937& rng, const std::string& label)
+    void afterwards(const Month& c, std::mt19937& rng, const std::string& label)
     {
         const std::pair<const char*, std::function<void()>> optimisers[] = {
             {"最適化_勤務交換", [] { 最適化_勤務交換(1); }},
@@ -971,7 +1100,7 @@ protected:
         };
         for (const auto& [name, optimise] : optimisers) {
             EXPECT_NO_THROW(optimise()) << label << " " << name;
-            expectKept(label + " after " + name);
+            expectKept(label + " after " + name, false);
         }
         ASSERT_TRUE(reloadMonth());
         const auto draw = [&rng](int hi) { return std::uniform_int_distribution<int>(1, hi)(rng); };
@@ -979,14 +1108,17 @@ protected:
             const int m = draw(Member_Cnt);
             const QStringList lines = buildExchangeList({m, false, false});
             std::vector<ExchangeLine> allowed;
-            for (const QString& line : lines)
-                if (const std::optional<ExchangeLine> row = parseExchangeLine(line); row && !row->forbidden)
+            // The days before the start day are the user's own table; the list offers them too.
+            for (const QString& line : lines) {
+                const std::optional<ExchangeLine> row = parseExchangeLine(line);
+                if (row && !row->forbidden && row->day >= c.startDay)
                     allowed.push_back(*row);
+            }
             if (allowed.empty())
                 continue;
             const ExchangeLine& e = allowed[size_t(draw(int(allowed.size())) - 1)];
             勤務変更(m, e.memberB, e.day);
-            expectKept(label + " after an exchange");
+            expectKept(label + " after an exchange", false);
         }
         for (int k = 0; k < 3; ++k) {
             const int m = draw(Member_Cnt), d = draw(Day_Cnt);
@@ -995,7 +1127,7 @@ protected:
             ReadjustState state;
             ui::setNextAnswer(ui::vbOK);
             if (runReadjust(m, d, state, 20000))
-                expectKept(label + " after 再調整");
+                expectKept(label + " after 再調整", false);
         }
     }
 
@@ -1019,7 +1151,7 @@ protected:
         for (unsigned s = 1; s <= kSeeds; ++s) {
             const bool ok = run(c, true, s, label + " seed " + std::to_string(s));
             if (ok && accepted++ == 0)
-                afterwards(rng, label + " seed " + std::to_string(s));
+                afterwards(c, rng, label + " seed " + std::to_string(s));
             if (control)
                 controlAccepted += run(c, false, s, label + " control seed " + std::to_string(s));
         }
