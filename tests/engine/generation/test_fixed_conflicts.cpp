@@ -180,7 +180,7 @@ TEST_F(GenerationTest, AWorkDayTargetTheReservationsBreakIsNamedAndAccepted)
     });
     OnTargetBut onTarget;
     onTarget.left = 4;
-    installOptimiser(&onTarget);
+    optimiser.install(onTarget);
     ui::setNextAnswer(0);
     cmd開始_Click({7});
     ui::setMessageHandler({});
