@@ -5,6 +5,7 @@
 
 #include "engine/analysis.h"
 #include "engine/day_placement.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/generation_driver.h"
@@ -180,7 +181,7 @@ TEST_F(GenerationTest, AWorkDayTargetTheReservationsBreakIsNamedAndAccepted)
     });
     OnTargetBut onTarget;
     onTarget.left = 4;
-    installOptimiser(&onTarget);
+    optimiser.install(onTarget);
     ui::setNextAnswer(0);
     cmd開始_Click({7});
     ui::setMessageHandler({});
