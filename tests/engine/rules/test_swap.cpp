@@ -1,6 +1,7 @@
 // The swap check on an exchanged table: reason codes, the flags, and the exchanged cell counted once.
 #include "rules_fixture.h"
 
+#include "engine/fixed_conflicts.h"
 #include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "engine/reason.h"
