@@ -65,6 +65,8 @@ bool excusedPattern(int m, int p, int start, const int* cells, int len)
 
 bool excusedBan(int r, int d, int s, std::uint64_t holders)
 {
+    // The shift decides without a list: a table read back from the sheet may give the layer's
+    // holders of one shift another, and that break is not the named one.
     return std::any_of(fixedConflicts.begin(), fixedConflicts.end(), [&](const FixedConflict& c) {
         return c.rule == RefusalReason::組み合わせ禁止 && c.record == r && c.d == d && c.holders == holders
             && (Mem_Kinsi(r).メンバー[0] > 0 || c.shift == s);
