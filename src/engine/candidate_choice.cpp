@@ -2,7 +2,7 @@
 
 #include "engine/convert.h"
 #include "engine/day_placement.h"
-#include "engine/fixed_layer.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/rules.h"
 #include "engine/rules_candidate.h"
 #include "platform/text/text_constants.h"

@@ -1,7 +1,7 @@
 #include "engine/day_placement.h"
 
 #include "engine/convert.h"
-#include "engine/fixed_layer.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/rules.h"
 #include "engine/rules_candidate.h"
 #include "engine/totals.h"

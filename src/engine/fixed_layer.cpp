@@ -1,7 +1,9 @@
 #include "engine/fixed_layer.h"
 
 #include "engine/convert.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/model.h"
+#include "engine/rules.h"
 #include "engine/rules_candidate.h"
 #include "engine/totals.h"
 #include "platform/text/text_constants.h"
@@ -14,17 +16,9 @@
 
 namespace {
 
-// The layer of member m's days 1..Day_Cnt: a fixed value, or kOpenCell.
-vb::TwoDimArray<int> layerCells;
-
 int firstDay()
 {
     return std::max(Start_Day, 1);
-}
-
-bool layerBuilt()
-{
-    return !layerCells.isEmpty() && layerCells.UBound(1) == Member_Cnt + 1 && layerCells.UBound(2) == Day_Cnt + 1;
 }
 
 int typeCount()
@@ -42,18 +36,6 @@ bool holds(int v, int t)
     return t == kAllShifts ? v >= 1 : v == t;
 }
 
-// The roster index of the record's i-th member, 0 for an empty cell or an unknown number.
-int recordMember(const 組合せ記録& rec, int i)
-{
-    const int x = rec.メンバー[size_t(i)] > 0 ? rec.memberIndex[size_t(i)] : 0;
-    return x >= 1 && x <= Member_Cnt ? x : 0;
-}
-
-bool isPair(const 組合せ記録& rec)
-{
-    return rec.人数 == rec.メンバー[0];
-}
-
 // While it lives, Time_Table holds the layer alone: the fixed cells, kOpenCell on every day the
 // run chooses, so that the rule checks read what the fixed cells do by themselves.
 class LayerView {
@@ -62,7 +44,7 @@ public:
     {
         for (int m = 1; m <= Member_Cnt; ++m)
             for (int d = firstDay(); d <= Day_Cnt; ++d)
-                Time_Table(m, d) = layerCells(m, d);
+                Time_Table(m, d) = fixedValue(m, d);
     }
     ~LayerView() { Time_Table = std::move(table_); }
     LayerView(const LayerView&) = delete;
@@ -70,7 +52,7 @@ public:
     // Keeps a value the layer has just fixed in the view too.
     static void fix(int m, int d, int v)
     {
-        layerCells(m, d) = v;
+        setFixedValue(m, d, v);
         Time_Table(m, d) = v;
     }
 
@@ -81,16 +63,13 @@ private:
 // The reservations, the days before the start day as the table holds them.
 void takeFixedCells()
 {
-    layerCells.ReDim(Member_Cnt + 1, Day_Cnt + 1);
-    for (int m = 0; m <= Member_Cnt + 1; ++m)
-        for (int d = 0; d <= Day_Cnt + 1; ++d)
-            layerCells(m, d) = kOpenCell;
+    openFixedLayer();
     for (int m = 1; m <= Member_Cnt; ++m) {
         for (int d = 1; d < firstDay(); ++d)
-            layerCells(m, d) = std::max(Time_Table(m, d), 0);
+            setFixedValue(m, d, std::max(Time_Table(m, d), 0));
         for (int d = firstDay(); d <= Day_Cnt; ++d)
             if (Rsv_Table(m, d) >= 1 && Rsv_Table(m, d) <= Type_Cnt)
-                layerCells(m, d) = Rsv_Table(m, d);
+                setFixedValue(m, d, Rsv_Table(m, d));
     }
 }
 
@@ -103,7 +82,7 @@ void carryFollowers()
         for (int m = 1; m <= Member_Cnt; ++m) {
             const int prev = fixedValue(m, d - 1);
             const int next = prev >= 1 ? requiredFollower(prev) : 0;
-            if (next >= 1 && next <= Type_Cnt && layerCells(m, d) == kOpenCell)
+            if (next >= 1 && next <= Type_Cnt && fixedValue(m, d) == kOpenCell)
                 LayerView::fix(m, d, next);
         }
     }
@@ -150,7 +129,7 @@ void fixForcedRests()
         changed = false;
         for (int d = firstDay(); d <= Day_Cnt; ++d)
             for (int m = 1; m <= Member_Cnt; ++m) {
-                if (layerCells(m, d) != kOpenCell)
+                if (fixedValue(m, d) != kOpenCell)
                     continue;
                 bool every = true;
                 for (int t = 1; t <= typeCount() && every; ++t)
@@ -545,20 +524,11 @@ QString conflictLine(const FixedConflict& c)
         + (c.shift > 0 ? TypeText2(c.shift) : Yasumi_Kigou) + QStringLiteral("：") + rule;
 }
 
-bool sameCells(int m, int start, const int* cells, int len)
-{
-    for (int i = 0; i < len; ++i)
-        if (cells[i] != fixedValue(m, start + i))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 void judgeFixedLayer()
 {
-    fixedConflicts.clear();
-    layerCells = {};
+    forgetFixedLayer();
     if (Member_Cnt < 1 || Day_Cnt < 1)
         return;
     takeFixedCells();
@@ -571,37 +541,15 @@ void judgeFixedLayer()
 void layFixedLayer()
 {
     judgeFixedLayer();
-    if (!layerBuilt())
-        return;
     for (int m = 1; m <= Member_Cnt; ++m)
         for (int d = firstDay(); d <= Day_Cnt; ++d) {
-            const int v = layerCells(m, d);
+            const int v = fixedValue(m, d);
             if (v < 1 || Time_Table(m, d) == v)
                 continue;
             Time_Table(m, d) = v;
             Rsv_Table(m, d) = v;
             勤務集計加算(m, v, d);
         }
-}
-
-void forgetFixedLayer()
-{
-    fixedConflicts.clear();
-    layerCells = {};
-}
-
-bool fixedCell(int m, int d)
-{
-    return d >= 1 && d <= Day_Cnt && layerBuilt() && layerCells(m, d) != kOpenCell;
-}
-
-int fixedValue(int m, int x)
-{
-    if (!layerBuilt() || x > Day_Cnt)
-        return kOpenCell;
-    if (x <= 0)
-        return Sw_初期値使用 && x >= -9 ? Past_Table(m, 1 - x) : kOpenCell;
-    return layerCells(m, x);
 }
 
 QString fixedConflictLines()
@@ -616,65 +564,4 @@ QString fixedConflictLines()
         text += line + kCrLf;
     }
     return text;
-}
-
-bool excusedPattern(int m, int p, int start, const int* cells, int len)
-{
-    return std::any_of(fixedConflicts.begin(), fixedConflicts.end(), [&](const FixedConflict& c) {
-        return c.pattern == p && c.m == m && c.first == start && c.last == start + len - 1
-            && c.rule == RefusalReason::禁止パターン && sameCells(m, start, cells, len);
-    });
-}
-
-bool excusedBan(int r, int d, int s, std::uint64_t holders)
-{
-    return std::any_of(fixedConflicts.begin(), fixedConflicts.end(), [&](const FixedConflict& c) {
-        return c.rule == RefusalReason::組み合わせ禁止 && c.record == r && c.d == d && c.holders == holders
-            && (Mem_Kinsi(r).メンバー[0] > 0 || c.shift == s);
-    });
-}
-
-bool excusedRecord(int r, int d)
-{
-    return std::any_of(fixedConflicts.begin(), fixedConflicts.end(), [r, d](const FixedConflict& c) {
-        return c.rule == RefusalReason::None && c.record == r && c.d == d;
-    });
-}
-
-int excusedWeekDays(int m, int d)
-{
-    for (const FixedConflict& c : fixedConflicts)
-        if (c.rule == RefusalReason::週間勤務日数不可 && c.m == m && c.first <= d && c.last >= d) {
-            int count = 0;
-            for (int x = c.first; x <= c.last && x <= Day_Cnt; ++x)
-                count += (x >= 1 ? fixedValue(m, x) : Past_Table(m, 1 - x)) >= 1;
-            return count;
-        }
-    return 0;
-}
-
-float targetWorkDays(int m)
-{
-    for (const FixedConflict& c : fixedConflicts) {
-        if (c.m != m)
-            continue;
-        if (c.rule == RefusalReason::出勤日数オーバー)
-            return float(c.days);
-        if (c.rule == RefusalReason::休み数オーバー)
-            return float(Day_Cnt - c.days);
-    }
-    return Member_DayOff(m);
-}
-
-bool inFixedPairSplit(int m, int d, int t)
-{
-    for (const FixedConflict& c : fixedConflicts) {
-        if (c.rule != RefusalReason::None || c.d != d || c.shift != t || !isPair(Mem_Hissu(c.record)))
-            continue;
-        const 組合せ記録& rec = Mem_Hissu(c.record);
-        for (int i = 1; i <= rec.メンバー[0]; ++i)
-            if (recordMember(rec, i) == m)
-                return true;
-    }
-    return false;
 }

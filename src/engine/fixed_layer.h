@@ -3,36 +3,9 @@
 // judged once. Fixed are the days before the start day and last month's days, the reservations,
 // the followers their required sequences carry (day by day, as long as a follower asks for
 // another), and the rests the fixed cells leave a member: a day on which every shift is excluded
-// or barred by the fixed cells around it. Every rule the layer breaks by itself on a day of the
-// period (a work-day target included) is one conflict, named once; each excuses itself in the
-// rule checks and nothing else, so the run's own choices are held to every rule with the whole
-// layer in place. A break wholly in last month's days is not this month's.
-#include "engine/rules.h"
-
+// or barred by the fixed cells around it. The judge holds the layer to the rule checks; what it
+// finds and what the checks excuse are in fixed_conflicts.h.
 #include <QString>
-#include <cstdint>
-#include <vector>
-
-// A cell value the layer leaves to the run: it matches no rule's test (no shift, no rest day).
-inline constexpr int kOpenCell = -2;
-
-// One rule the fixed layer breaks.
-struct FixedConflict {
-    RefusalReason rule = RefusalReason::None;  // None: a must or pair record
-    int m = 0;        // the member named (a ban: its first fixed holder); 0 for a must or pair
-    int d = 0;        // the day named
-    int shift = 0;    // the named cell's shift, 0 a rest; a record's shift
-    // The days the break spans: the cell, the day before and the day, a pattern's window, a run,
-    // a week, the earlier and the later of two close shifts, the whole period for a count.
-    int first = 0;
-    int last = 0;
-    int record = 0;   // a must or pair (Mem_Hissu row); a ban (Mem_Kinsi row)
-    int pattern = 0;  // a prohibited pattern (Kinsi_Pattern row)
-    std::uint64_t holders = 0;  // a ban: the fixed members holding its shift (bit m)
-    int days = 0;  // a work-day target missed: the fixed work days (出勤日数オーバー) or rests
-};
-// The conflicts of the current layer, in the order they are named.
-inline std::vector<FixedConflict> fixedConflicts;
 
 // Builds the layer of the conditions just read (the reservations, the exclusions, last month's
 // days and the days before the start day as the table holds them) and judges it into
@@ -41,31 +14,7 @@ void judgeFixedLayer();
 // judgeFixedLayer, then every fixed shift the table lacks (a carried follower) is placed,
 // reserved and counted, before the first day is staffed.
 void layFixedLayer();
-// No layer: the rule checks excuse nothing (the conditions are being read again).
-void forgetFixedLayer();
-
-// Member m's day d (1..Day_Cnt) belongs to the layer; false without one.
-bool fixedCell(int m, int d);
-// The layer's value of member m's day x: last month's days from x = 0 back, kOpenCell for a day
-// the run chooses, past the period, or without a layer.
-int fixedValue(int m, int x);
 
 // One line per conflict ("番号 氏名 mm/dd 略称：rule"; a record's members joined by "・"), each
 // text once; "" when there is none.
 QString fixedConflictLines();
-
-// What the rule checks excuse. A prohibited pattern p matched on member m's days from start, the
-// window's len cells being those of cells: a named break whose days still hold the layer's cells.
-bool excusedPattern(int m, int p, int start, const int* cells, int len);
-// A ban record r reached on day d, for shift s, by exactly the members of holders: its named break.
-bool excusedBan(int r, int d, int s, std::uint64_t holders);
-// Must or pair record r broken on day d by the layer: left as it is.
-bool excusedRecord(int r, int d);
-// Work days the layer alone gives member m in the week holding day d, where that week is a named
-// break; 0 otherwise.
-int excusedWeekDays(int m, int d);
-// The work days the rest-count check holds member m to: the target, or where the fixed cells alone
-// miss it, as many as they leave (their work days, or every day but their rests).
-float targetWorkDays(int m);
-// Member m belongs to a pair on shift t named as split on day d.
-bool inFixedPairSplit(int m, int d, int t);

@@ -6,6 +6,7 @@
 #include "engine/day_placement.h"
 #include "engine/engine_optimiser.h"
 #include "engine/engine_windows.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "engine/run_window.h"

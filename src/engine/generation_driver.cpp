@@ -3,6 +3,7 @@
 #include "engine/analysis.h"
 #include "engine/engine_optimiser.h"
 #include "engine/engine_windows.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/model.h"

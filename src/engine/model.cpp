@@ -1,6 +1,6 @@
 #include "engine/model.h"
 
-#include "engine/fixed_layer.h"
+#include "engine/fixed_conflicts.h"
 #include "shell/mylog.h"
 
 void テーブル再定義()

@@ -1,8 +1,31 @@
 #pragma once
-// Reason codes of a refused exchange: one number that says which rule failed and for which of the
-// two members, code = c * 1000000 + b * 1000 + a (a the reason number, b the first member's row
-// when the rule concerns it, c the second member's row).
+// Why a rule refuses: the test that refuses an assignment (RefusalReason), and the reason codes of
+// a refused exchange: one number that says which rule failed and for which of the two members,
+// code = c * 1000000 + b * 1000 + a (a the reason number, b the first member's row when the rule
+// concerns it, c the second member's row).
 #include <QString>
+
+// Why the assignment of shift s to member m on day d is refused, as a number (the tests in their
+// order); 勤務不可理由 turns it into the text.
+enum class RefusalReason {
+    None = 0,
+    出勤時間オーバー,
+    割当済,
+    出勤日数オーバー,
+    週間勤務日数不可,
+    個人不可条件と一致,
+    連続勤務条件不可,
+    最少勤務間隔,
+    禁止パターン,
+    翌日予約と不整合,
+    組み合わせ禁止,
+    連続勤務日数オーバー,
+    必須パターンエラー,
+    勤務回数オーバー,
+    メンバー組合せ必須エラー,
+    // Named only by the fixed layer: its rests leave fewer work days than the member's target.
+    休み数オーバー,
+};
 
 // Reason numbers the swap check emits.
 namespace reasons {

@@ -1,7 +1,7 @@
 #include "engine/rules.h"
 
 #include "engine/convert.h"
-#include "engine/fixed_layer.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/model.h"
 #include "engine/rule_timing.h"
 #include "engine/totals.h"

@@ -3,31 +3,12 @@
 // members keep an exchange of their shifts on a day. They read the condition model and the current
 // Time_Table directly and allocate nothing on the allowed path; only 必須パターン設定 writes.
 // Booleans of the checks are true = the rule is broken unless a comment says otherwise.
+#include "engine/reason.h"
+
 #include <QString>
 
 struct 組合せ記録;
 
-// Why the assignment of shift s to member m on day d is refused, as a number (the tests in their
-// order); 勤務不可理由 turns it into the text.
-enum class RefusalReason {
-    None = 0,
-    出勤時間オーバー,
-    割当済,
-    出勤日数オーバー,
-    週間勤務日数不可,
-    個人不可条件と一致,
-    連続勤務条件不可,
-    最少勤務間隔,
-    禁止パターン,
-    翌日予約と不整合,
-    組み合わせ禁止,
-    連続勤務日数オーバー,
-    必須パターンエラー,
-    勤務回数オーバー,
-    メンバー組合せ必須エラー,
-    // Named only by the fixed layer: its rests leave fewer work days than the member's target.
-    休み数オーバー,
-};
 // The first failing test, RefusalReason::None when the assignment is allowed: the 13 tests, then
 // a pair partner the fixed cells keep from the shift (the pair could only be split).
 RefusalReason refusalCode(int m, int s, int d);

@@ -2,7 +2,7 @@
 // as they stand: a work run only for a member who works on the day, the weekly and per-type counts
 // without adding the day again, and the totals as they are.
 #include "engine/convert.h"
-#include "engine/fixed_layer.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/model.h"
 #include "engine/reason.h"
 #include "engine/rule_timing.h"

@@ -5,7 +5,7 @@
 #include "engine/day_placement.h"
 #include "engine/engine_optimiser.h"
 #include "engine/engine_windows.h"
-#include "engine/fixed_layer.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/generation.h"
 #include "engine/kept_grid.h"
 #include "engine/model.h"

@@ -1,7 +1,7 @@
 #include "engine/totals.h"
 
 #include "engine/convert.h"
-#include "engine/fixed_layer.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/kept_grid.h"
 #include "engine/model.h"
 #include "platform/text/cp932.h"

@@ -1,6 +1,6 @@
 #include "named_breaks.h"
 
-#include "engine/fixed_layer.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/model.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 
 #include "engine/analysis.h"
 #include "engine/day_placement.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation.h"
 #include "engine/generation_driver.h"

@@ -4,6 +4,7 @@
 #include "rules_fixture.h"
 
 #include "engine/day_placement.h"
+#include "engine/fixed_conflicts.h"
 #include "engine/fixed_layer.h"
 #include "engine/rules.h"
 #include "engine/rules_candidate.h"

@@ -1,6 +1,7 @@
 // The swap check on an exchanged table: reason codes, the flags, and the exchanged cell counted once.
 #include "rules_fixture.h"
 
+#include "engine/fixed_conflicts.h"
 #include "engine/fixed_layer.h"
 #include "engine/model.h"
 #include "engine/reason.h"
@@ -147,6 +148,18 @@ TEST(SwapCheck, NamedFixedBreaksExcuseOnlyTheirOwnCells)
     EXPECT_EQ(swapReason(kNone, 8, 1, 3), 0) << "the window as the layer holds it";
     EXPECT_EQ(swapReason(kNone, 8, 1, 3), 0) << "back";
     EXPECT_EQ(swapReason(kNone, 7, 1, 2), 理由コード作成(40, 1, 0)) << "日 日 in the named window";
+
+    // A "*" ban without a list caps each shift on its own: the reserved 日 pair is named, the same
+    // two on 夜 (a table read back from the sheet) are not.
+    makeModel(3, 14);
+    addBan(kAllShifts, 2, {});
+    reserve(1, 5, 1);
+    reserve(2, 5, 1);
+    judgeFixedLayer();
+    ASSERT_EQ(fixedConflicts.size(), 1u) << fixedConflictLines().toStdString();
+    EXPECT_FALSE(組合せ禁止判定_日(1, 5));
+    Time_Table(1, 5) = Time_Table(2, 5) = 2;
+    EXPECT_TRUE(組合せ禁止判定_日(1, 5));
 }
 
 TEST(SwapCheck, TargetsSwitchMatrix)

@@ -11,6 +11,7 @@
 #include "months_fixture.h"
 #include "whole_run_fixture.h"
 
+#include "engine/fixed_conflicts.h"
 #include "engine/fixed_layer.h"
 #include "engine/generation_driver.h"
 #include "engine/model.h"
