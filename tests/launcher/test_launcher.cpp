@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,41 +63,54 @@ TEST(Launcher, MissingMainProgramGivesAMessageAndFails)
     EXPECT_TRUE(err.contains(QStringLiteral("qvmain"))) << qPrintable(err);
 }
 
-TEST(Launcher, WithoutADisplaySaysSoAndFailsBeforeStartingTheMainProgram)
+namespace {
+
+// The launcher started with the display settings changed as asked; whether it started the main
+// program is seen by the stub's record.
+struct Refusal {
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = 0;
+    QString err;
+    bool mainRan = true;
+};
+Refusal launchWithDisplay(const std::function<void(QProcessEnvironment&)>& display)
 {
     QTemporaryDir root;
     const QString work = layOut(root, true);
     const QString record = root.filePath(QStringLiteral("record.txt"));
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QV_STUB_RECORD"), record);
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
+    display(env);
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QDir(work).filePath(QStringLiteral("Quorvaneの起動")), {});
-    ASSERT_TRUE(p.waitForFinished(-1));
-    EXPECT_NE(p.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("DISPLAY")));
+    if (!p.waitForFinished(-1))
+        return {};
+    return {p.exitStatus(), p.exitCode(), QString::fromUtf8(p.readAllStandardError()), QFile::exists(record)};
+}
+
+}  // namespace
+
+TEST(Launcher, WithoutADisplaySaysSoAndFailsBeforeStartingTheMainProgram)
+{
+    const Refusal r = launchWithDisplay([](QProcessEnvironment& env) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+    });
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("DISPLAY")));
     // Refused before the start: the main program never ran.
-    EXPECT_FALSE(QFile::exists(record));
+    EXPECT_FALSE(r.mainRan);
 }
 
 TEST(Launcher, ADisplayThatDoesNotAnswerIsSaidAndFailsBeforeStartingTheMainProgram)
 {
-    QTemporaryDir root;
-    const QString work = layOut(root, true);
-    const QString record = root.filePath(QStringLiteral("record.txt"));
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QV_STUB_RECORD"), record);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":nosuch.0"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QDir(work).filePath(QStringLiteral("Quorvaneの起動")), {});
-    ASSERT_TRUE(p.waitForFinished(-1));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(p.exitCode(), 0);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral("(DISPLAY=:nosuch.0) に接続できません"))) << qPrintable(err);
-    EXPECT_FALSE(QFile::exists(record));
+    const Refusal r = launchWithDisplay([](QProcessEnvironment& env) {
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":nosuch.0"));
+    });
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("(DISPLAY=:nosuch.0) に接続できません"))) << qPrintable(r.err);
+    EXPECT_FALSE(r.mainRan);
 }

@@ -72,6 +72,22 @@ protected:
         return {0, 0};
     }
 
+    // A close asked for by one of the user's ways while the window's handler waits: the window
+    // stays until the handler has ended.
+    static void askToGoDuringWork(const std::function<void(QWidget&)>& way, const QPointer<frmリストボックス_交換>& w)
+    {
+        way(*w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w && w->isVisible());
+    }
+    // The lines the list shows.
+    static QStringList listedLines(const frmリストボックス_交換* w)
+    {
+        QStringList items;
+        for (int i = 0; w && i < w->lstItem->count(); ++i)
+            items << w->lstItem->item(i)->text();
+        return items;
+    }
     // A run that ends having given member m shift s on day d: the table on the sheet.
     static void runSets(int m, int d, int s)
     {
@@ -212,11 +228,8 @@ TEST_F(ManualForms, TheExchangeListAskedToGoWhileItsQuestionWaitsGoesOnceTheExch
             const int d = f[8].toInt();
             const QString mine = sheet(5, d);
             ui::setMessageHandler([&](const ui::MessageRequest& r) {
-                if (r.title == QStringLiteral("勤務交換")) {
-                    way(*w);
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                    EXPECT_TRUE(w && w->isVisible());
-                }
+                if (r.title == QStringLiteral("勤務交換"))
+                    askToGoDuringWork(way, w);
                 return ui::vbOK;
             });
             w->cmdOk[0]->click();
@@ -278,12 +291,7 @@ TEST_F(ManualForms, TheExchangeListJudgesEachExchangeOnTheTableAsItIsNow)
             ui::setMessageHandler(nullptr);
             return ui::shownMessages().size() > 1 ? ui::shownMessages().back().prompt : QString();
         };
-        const auto listIsTheTables = [&] {
-            QStringList items;
-            for (int i = 0; i < w->lstItem->count(); ++i)
-                items << w->lstItem->item(i)->text();
-            return items == buildExchangeList(request);
-        };
+        const auto listIsTheTables = [&] { return listedLines(w) == buildExchangeList(request); };
 
         // The run gave member 5 another shift on the listed day.
         Picked p = pick([](int b, int d) { return otherShift(5, d, b) >= 0; });
@@ -378,19 +386,14 @@ TEST_F(ManualForms, TheExchangeListAskedToGoWhileARefusalIsShownGoesAfterIt)
                 if (r.buttons == ui::vbOKCancel) {
                     runSets(5, d, other);
                 } else {
-                    way(*w);
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                    EXPECT_TRUE(w && w->isVisible());
+                    askToGoDuringWork(way, w);
                 }
                 return ui::vbOK;
             });
             w->cmdOk[0]->click();
             ui::setMessageHandler(nullptr);
             EXPECT_EQ(sheet(5, d), shiftSymbol(other));
-            QStringList items;
-            for (int i = 0; w && i < w->lstItem->count(); ++i)
-                items << w->lstItem->item(i)->text();
-            EXPECT_EQ(items, buildExchangeList({5, false, false}));
+            EXPECT_EQ(listedLines(w), buildExchangeList({5, false, false}));
             QCoreApplication::processEvents();
             EXPECT_TRUE(w && !w->isVisible());
             return ui::Answer{};
