@@ -881,13 +881,15 @@ void readProtection(const pugi::xml_node& worksheet, SheetProtection& sp)
 }
 
 // The cell elements of a sheet part's text (with or without a namespace prefix), counted
-// without parsing it.
+// without parsing it. A name ends at the next '<' too, so that each character is looked at once
+// however broken the text is.
 size_t cellElements(const std::string& xml)
 {
     size_t count = 0;
     for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
         size_t end = at + 1;
-        while (end < xml.size() && !std::isspace(static_cast<unsigned char>(xml[end])) && xml[end] != '>' && xml[end] != '/')
+        while (end < xml.size() && !std::isspace(static_cast<unsigned char>(xml[end])) && xml[end] != '>'
+               && xml[end] != '/' && xml[end] != '<')
             ++end;
         const std::string_view name(xml.data() + at + 1, end - at - 1);
         const size_t colon = name.rfind(':');

@@ -59,6 +59,8 @@ write('many_elements_in_workbook', book(['Sheet1'], '<sheetData/>', names='<defi
 write('many_elements_in_strings', book(['Sheet1'], '<sheetData/>', {
     'xl/sharedStrings.xml': HEAD + f'<sst xmlns="{MAIN}">' + '<x/>' * 2100000 + '</sst>'}),
       'xl/sharedStrings.xml ' + TOO_MANY_MARKUP)
+# Element names that never end, each running into the next: counted in one pass, then refused.
+write('names_without_end', book(['Sheet1'], '<sheetData/>' + '<' * 1900000), SHEET_PART + ' の XML が正しくありません')
 # Many sheets on one small part open; on one part of all the columns they reach the book's limit
 # of row and column settings; on one large part, the book's limit of sheet text.
 write('many_sheets_one_part', book([f'S{i}' for i in range(1, 1001)], '<sheetData/>'), 'read')
