@@ -292,7 +292,8 @@ bool DbReadOnly()
         showStartupNotice(QStringLiteral("作業フォルダに書き込めないため、データベースのファイル(集計.db)を作れません。")
                               + QStringLiteral("\n今回はデータベースを使いません。"),
                           folder);
-        DbOpenReadOnly = true;  // nor will a connection try to make one
+        DbNotUsed = true;  // nor will a connection try to make one
+        DbOpenReadOnly = true;
         DbErrShown = true;
         return true;
     }

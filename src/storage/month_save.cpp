@@ -16,6 +16,7 @@
 #include "workbook/sheet_names.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlQuery>
 
@@ -205,7 +206,9 @@ bool databaseWritable()
 {
     if (!DbOpenReadOnly)
         return true;
+    const bool none = DbNotUsed && !QFileInfo::exists(DefaultDbPath());
     MsgBox((DbDamaged   ? QStringLiteral("データベースのファイル(集計.db)が壊れているため、")
+            : none      ? QStringLiteral("作業フォルダに書き込めず、データベースのファイル(集計.db)がないため、")
             : DbNotUsed ? QStringLiteral("データベースのファイル(集計.db)を開けないため、")
                         : QStringLiteral("データベースを読み取り専用で開いているため、"))
                + QStringLiteral("勤務データを保存できません。"),
