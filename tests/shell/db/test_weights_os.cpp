@@ -90,6 +90,8 @@ TEST_F(Weights, AFolderThatCannotBeWrittenReadsTheWeightsItCan)
     QDir().mkpath(stDbPath);
     setWritable(stDbPath, false);
     EXPECT_TRUE(DbReadOnly());
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_TRUE(ui::shownMessages()[0].prompt.contains(QStringLiteral("最適化の荷重は新しいデータベースの初期値を使います。")));
     EXPECT_EQ(荷重読込(), 7);
     EXPECT_EQ(荷重_総勤務日数, 20);
     EXPECT_EQ(荷重_休日勤務_今期, 10);
