@@ -22,6 +22,7 @@
 #include "shell/excel_layer.h"
 #include "shell/myfunc_main.h"
 #include "shell/mylog.h"
+#include "shell/period.h"
 #include "shell/status.h"
 #include "workbook/sheet_names.h"
 
@@ -73,6 +74,7 @@ bool prepare()
     EarlierDays earlier;
     earlier.keep();
     XlApp().run(stBookName + QStringLiteral("!勤務Clear"));
+    markRosterPeriod(currentPeriod());
     xlAppSetting(true, false, false);
     if (荷重読込() == -1)
         return false;

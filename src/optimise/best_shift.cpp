@@ -13,6 +13,7 @@
 #include "shell/msg_box.h"
 #include "shell/excel_layer.h"
 #include "shell/myfunc_main.h"
+#include "shell/period.h"
 #include "shell/status.h"
 
 #include <functional>
@@ -105,6 +106,7 @@ void resetBestShifts()
     BestShift_NgCnt = 0;
     BestShift_Table.ReDim(0, kLastColumn);
     BestShift_Time.assign(1, {});
+    BestShift_Period = {};
 }
 
 void ベストシフト追加()
@@ -141,6 +143,7 @@ void ベストシフト追加()
     }
     BestShift_Time.resize(size_t(n));
     BestShift_Time.push_back(Time_Table);
+    BestShift_Period = currentPeriod();   // the run marked the roster with it
     optimiserWindows().enableRestoreMenu();
 }
 
@@ -184,6 +187,7 @@ int シフト表復元(long n)
         for (int d = 1; d <= Day_Cnt; ++d)
             block.show(i, d);
     block.write();
+    markRosterPeriod(BestShift_Period);
     recalculateTotals();
     DspSplash(QString());
     return 0;

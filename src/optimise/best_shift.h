@@ -5,6 +5,7 @@
 // the main window's caption shows. Also the two run scans of the problem notes, and 現状収集,
 // the reload of the current state before every optimiser run, analysis and export.
 #include "platform/text/vb_array.h"
+#include "shell/period.h"
 
 #include <QVariant>
 #include <vector>
@@ -15,6 +16,9 @@
 inline vb::TwoDimArray<QVariant> BestShift_Table;
 // Element n: Time_Table as it was when row n was kept; element 0 stays empty.
 inline std::vector<vb::TwoDimArray<int>> BestShift_Time;
+// The period of the run the tables were kept from: a table put back belongs to it, whatever the
+// start conditions say by then.
+inline 期間 BestShift_Period;
 
 // The store emptied: no rows, all counts 0 (the start of a best-shift run).
 void resetBestShifts();

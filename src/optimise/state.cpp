@@ -9,5 +9,6 @@ void resetOptimiseState()
     resetEngineState();
     BestShift_Table = {};
     BestShift_Time.clear();
+    BestShift_Period = {};
     optimiserWindows.reset();
 }

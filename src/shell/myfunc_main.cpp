@@ -2,7 +2,7 @@
 
 #include "platform/text/vb.h"
 #include "shell/condition_model.h"
-#include "shell/rs_db.h"
+#include "shell/rs_dbsub.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,7 +39,7 @@ int 荷重読込()
     QStringList fields;
     for (const auto& w : weights)
         fields << QString::fromUtf8(w.first);
-    const QStringList values = GetTableValues(QStringLiteral("T_基本設定"), fields);
+    const QStringList values = SettingValues(QStringLiteral("T_基本設定"), fields);
     for (size_t i = 0; i < std::size(weights); ++i)
         *weights[i].second = toLong(Val(values[qsizetype(i)]));
     ConditionModel& model = conditionModel();

@@ -290,9 +290,10 @@ bool DbReadOnly()
         if (db::canWrite(folder))
             return false;
         showStartupNotice(QStringLiteral("作業フォルダに書き込めないため、データベースのファイル(集計.db)を作れません。")
-                              + QStringLiteral("\n今回はデータベースを使いません。"),
+                              + QStringLiteral("\n今回はデータベースを使いません。最適化の荷重は新しいデータベースの初期値を使います。"),
                           folder);
-        DbOpenReadOnly = true;  // nor will a connection try to make one
+        DbNotUsed = true;  // nor will a connection try to make one
+        DbOpenReadOnly = true;
         DbErrShown = true;
         return true;
     }

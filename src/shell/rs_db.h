@@ -24,8 +24,8 @@ inline bool DbOpenReadOnly = false;
 // Set when start-up's check found the file damaged: it is only read this run (DbOpenReadOnly is set
 // too), and nothing is ever written into it.
 inline bool DbDamaged = false;
-// Set when start-up could not open the file at all, or left an empty one aside: no connection of
-// the run opens it (DbOpenReadOnly is set too).
+// Set when start-up could not open the file at all, left an empty one aside, or found none where
+// none can be made: no connection of the run opens it (DbOpenReadOnly is set too).
 inline bool DbNotUsed = false;
 // How long a statement waits for another program's lock on the file (ms).
 inline int DbBusyTimeoutMs = 1000;

@@ -212,6 +212,28 @@ int AddTableField()
     }
 }
 
+QStringList SettingValues(const QString& table, const QStringList& fields)
+{
+    if (!DbNotUsed)
+        return GetTableValues(table, fields);
+    QStringList values;
+    for (const QString& field : fields) {
+        QVariant init;
+        for (const Table& t : layout())
+            if (table == QString::fromUtf8(t.name))
+                for (const Column& c : t.columns)
+                    if (columnName(QString::fromUtf8(c.definition)) == field)
+                        init = c.init;
+        values << (init.isValid() ? init.toString() : QString());
+    }
+    return values;
+}
+
+QString SettingValue(const QString& table, const QString& field)
+{
+    return SettingValues(table, {field}).front();
+}
+
 QString CompactDb(const QString& path)
 {
     RsClose();

@@ -1,6 +1,7 @@
 #pragma once
 // The database's layout, brought up to date at every start, and its compaction at shut-down.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The layout version this program writes (PRAGMA user_version). A file with a higher number
@@ -19,6 +20,11 @@ int CreateTable(const QString& table, const QString& firstColumn);
 // column's initial value goes into the first record. 0 added, 1 there already, -1 error.
 int AddField(const QString& table, const QString& definition, const QString& field = {},
              const QVariant& init = {});
+// The fields of the first record of a table of the layout, as GetTableValues reads them. In a run
+// that uses no database, the values a new database starts with ("" for a field without one), so
+// that the optimiser does not run with every weight 0.
+QStringList SettingValues(const QString& table, const QStringList& fields);
+QString SettingValue(const QString& table, const QString& field);
 // Compacts the database file in place: "" or "number description". Closes the connection first.
 // A damaged file is left as it is, with a message saying so.
 QString CompactDb(const QString& path);

@@ -16,6 +16,7 @@
 #include "workbook/sheet_names.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlQuery>
 
@@ -61,19 +62,6 @@ struct SaveContent {
 QString periodText(const 期間& p)
 {
     return Format(p.開始日, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" ～ ") + Format(p.終了日, QStringLiteral("yyyy/mm/dd"));
-}
-
-// The period's dates must be the days the sheet shows: otherwise the month's shifts would be
-// saved under the dates of another month, over what was saved there.
-bool samePeriodSaved(const 期間& p)
-{
-    const int days = toInteger(xl::cellNumber(activeBookRange(kRosterSheet, QStringLiteral("Day_Cnt")).value()));
-    if (p.dayCount() > 0 && p.dayCount() == days)
-        return true;
-    MsgBox(QStringLiteral("開始条件の期間（%1）と勤務表の日数（%2日）が一致しません！").arg(periodText(p)).arg(days) + kCrLf
-               + QStringLiteral("開始条件設定で年・月・基準開始日を設定し直してください！"),
-           kSystemModalOk, QStringLiteral("データエラー"));
-    return false;
 }
 
 // The database refused the save: nothing of the month was written.
@@ -218,7 +206,9 @@ bool databaseWritable()
 {
     if (!DbOpenReadOnly)
         return true;
+    const bool none = DbNotUsed && !QFileInfo::exists(DefaultDbPath());
     MsgBox((DbDamaged   ? QStringLiteral("データベースのファイル(集計.db)が壊れているため、")
+            : none      ? QStringLiteral("作業フォルダに書き込めず、データベースのファイル(集計.db)がないため、")
             : DbNotUsed ? QStringLiteral("データベースのファイル(集計.db)を開けないため、")
                         : QStringLiteral("データベースを読み取り専用で開いているため、"))
                + QStringLiteral("勤務データを保存できません。"),
@@ -235,9 +225,11 @@ void 保存()
         MsgBox(QStringLiteral("保存すべきシフトデータはありません！"), kSystemModalOk, QStringLiteral("データ無し"));
         return;
     }
-    const 期間 p = currentPeriod();
-    if (!samePeriodSaved(p))
+    // The month is stored under the dates of the start conditions: a roster of another period
+    // would overwrite that month with its shifts.
+    if (!rosterInCurrentPeriod())
         return;
+    const 期間 p = currentPeriod();
     DspSplash(QStringLiteral("準備中・・・"));
     const long existing = existingCount(p);
     DspSplash(QString());

@@ -8,6 +8,7 @@
 #include "engine/workbook_access.h"
 #include "shell/globals.h"
 #include "shell/excel_layer.h"
+#include "shell/period.h"
 #include "shell/status.h"
 #include "storage/pivot.h"
 #include "storage/saved_shifts.h"
@@ -84,6 +85,7 @@ bool シフト復元_本シート(const SavedPeriod& row)
     try {
         if (Member_Cnt > 0 && Day_Cnt > 0)
             grid.resize(Member_Cnt, Day_Cnt).setBlock(restoreBlock(row.period, saved));
+        markRosterPeriod(row.period);
     } catch (const VbError&) {
         switchBack();
         throw;

@@ -204,6 +204,9 @@ WebsiteResult CreateWebsite()
 {
     WebsiteResult result;
     try {
+        // The pages date the roster by the start conditions' period.
+        if (!rosterInCurrentPeriod())
+            return result;
         result = build();
     } catch (const VbError& e) {
         MsgBox(e.text(), 0, u"エラー発生！"_s);

@@ -19,6 +19,10 @@ inline constexpr int kShiftDayTotalsTop = 55;        // row 54 + t: staff of typ
 inline constexpr int kShiftDayWorkRow = 65;
 inline constexpr int kShiftDayNeedRow = 66;
 inline constexpr int kShiftDayBalanceRow = 67;
+// The period the roster was written for, with the program's state right of the printed area
+// (BM label, BN value).
+inline constexpr int kRosterPeriodRow = 6;
+inline constexpr int kRosterPeriodColumn = 66;
 
 // Day headings (first day column) of the other day grids; dates in row 3, weekdays in row 4.
 inline constexpr int kScheduleLeft = 5;    // スケジュール E

@@ -102,6 +102,8 @@ void clearShifts(xl::Workbook& book)
 {
     xl::Range g = grid(book);
     g.clearContents();
+    // An empty roster belongs to no period: whatever fills it next marks its own.
+    setRosterPeriod(book, {});
     g.borderAround(xl::kLineNone);
     xl::Worksheet& ws = g.worksheet();
     const Period p = readPeriod(book);

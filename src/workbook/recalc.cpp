@@ -385,6 +385,36 @@ Period periodOf(int year, int month, int startDay)
     return {DateSerial(year, month, startDay), DateSerial(year, month + 1, startDay - 1)};
 }
 
+namespace {
+
+xl::Range rosterPeriodCell(xl::Workbook& book)
+{
+    return book.worksheets(kRosterSheet).cells(layout::kRosterPeriodRow, layout::kRosterPeriodColumn);
+}
+
+}  // namespace
+
+std::optional<Period> rosterPeriod(xl::Workbook& book)
+{
+    // "first/last" in ISO dates: a text, so that no reader takes it for a number.
+    const QStringList parts = XlText(rosterPeriodCell(book).value()).split(u'/');
+    if (parts.size() != 2)
+        return std::nullopt;
+    const Period p{QDate::fromString(parts[0], Qt::ISODate), QDate::fromString(parts[1], Qt::ISODate)};
+    if (p.dayCount() == 0)
+        return std::nullopt;
+    return p;
+}
+
+void setRosterPeriod(xl::Workbook& book, const Period& period)
+{
+    xl::Range cell = rosterPeriodCell(book);
+    if (period.dayCount() == 0)
+        cell.setValue(QVariant());
+    else
+        cell.setValue(period.first.toString(Qt::ISODate) + u'/' + period.last.toString(Qt::ISODate));
+}
+
 QColor dayShade(const Period& period, int d)
 {
     if (d > period.dayCount())

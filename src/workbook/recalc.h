@@ -42,6 +42,13 @@ Period readPeriod(xl::Workbook& book);
 // The period of year/month beginning on startDay; month 0 is December of the year before.
 Period periodOf(int year, int month, int startDay);
 
+// The period the roster on 人員配置表 was written for, kept in the workbook so that it outlives the
+// session; nothing when the workbook holds no such mark (a roster emptied, or a workbook of an
+// older program).
+std::optional<Period> rosterPeriod(xl::Workbook& book);
+// Marks the roster as written for period; a period without days removes the mark.
+void setRosterPeriod(xl::Workbook& book, const Period& period);
+
 // The fill of day column d of the day grids: Saturday, Sunday or holiday, unused, or none.
 QColor dayShade(const Period& period, int d);
 

@@ -325,6 +325,7 @@ void buildShiftSheet(xl::Worksheet& ws)
     const char16_t* state[] = {u"行番号", u"列番号", u"SelRow", u"Dirty", u"TimeSum"};
     for (int i = 0; i < 5; ++i)
         p.labelled(i + 1, 65, QString::fromUtf16(state[i]), 66, derivedStyle());
+    p.labelled(layout::kRosterPeriodRow, 65, u"勤務表期間"_s, layout::kRosterPeriodColumn, derivedStyle());
     p.labelled(1, 69, u"先月_月"_s, 70, derivedStyle());
     p.text(u"BR2"_s, u"先月の結果（最後の10日）"_s, sectionStyle());
     p.style(u"BR3:CA4"_s, small(headingStyle()));

@@ -7,6 +7,7 @@
 #include "optimise/best_shift.h"
 #include "optimise/months/whole_run_fixture.h"
 #include "platform/text/vb.h"
+#include "shell/period.h"
 #include "validator/validator.h"
 #include "workbook/recalc.h"
 
@@ -67,6 +68,12 @@ TEST_P(GenerationRun, AcceptsAColouredTableRepeatably)
         }
     EXPECT_TRUE(g.worksheet().protectContents());
 
+    // The roster on the sheet is marked as the run's period's.
+    const std::optional<workbook::Period> marked = workbook::rosterPeriod(*xlBook);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->first, currentPeriod().開始日);
+    EXPECT_EQ(marked->last, currentPeriod().終了日);
+
     const QString first = gridText();
     ui::setNextAnswer(0);
     ui::setNextAnswer(ui::Answer{0, QStringLiteral("OK")});
@@ -109,4 +116,13 @@ TEST_F(GenerationRunTest, BestShiftModeKeepsTablesAndRestoresTheBest)
     for (int m = 1; m <= Member_Cnt; ++m)
         for (int d = 1; d <= Day_Cnt; ++d)
             ASSERT_EQ(TypeIdx(XlText(b(m, d))), best(m, d)) << m << "/" << d;
+
+    // A kept table put back belongs to the run's period, even once sheet Main shows another month.
+    const 期間 run = currentPeriod();
+    xlBook->worksheets(QStringLiteral("Main")).range(QStringLiteral("月")).setValue(double(run.開始日.addMonths(2).month()));
+    optimiser().ベストシフト復元();
+    const std::optional<workbook::Period> marked = workbook::rosterPeriod(*xlBook);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->first, run.開始日);
+    EXPECT_EQ(marked->last, run.終了日);
 }

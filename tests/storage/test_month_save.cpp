@@ -8,6 +8,8 @@
 #include "workbook/macros.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <map>
 
@@ -250,6 +252,26 @@ TEST_F(SaveTest, AnEmptyMonthOrAnotherMonthOnTheSheetIsNotSaved)
     save(ui::vbOK);
     EXPECT_TRUE(shownTitles().contains(QStringLiteral("データエラー")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM T_勤務表")).toInt(), 0);
+}
+
+// A work folder that cannot be written and holds no database: the save says so, not that a
+// database was opened read-only.
+TEST_F(SaveTest, AFolderWithoutADatabaseSaysWhyNothingIsSaved)
+{
+    fillGrid(0);
+    DbClose();
+    resetDbGlobals();
+    stDbPath = dir.filePath(QStringLiteral("readonly"));
+    QDir().mkpath(stDbPath);
+    QFile::setPermissions(stDbPath, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_TRUE(DbReadOnly());
+    ui::resetMessages();
+    save(ui::vbOK);
+    QFile::setPermissions(stDbPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_EQ(ui::shownMessages()[0].prompt,
+              QStringLiteral("作業フォルダに書き込めず、データベースのファイル(集計.db)がないため、勤務データを保存できません。"));
+    EXPECT_FALSE(QFile::exists(DefaultDbPath()));
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #include "storage_fixture.h"
 
 #include "engine/model.h"
+#include "engine/start_conditions.h"
 #include "platform/ui/prompt.h"
 #include "shell/globals.h"
 #include "shell/excel_layer.h"
 #include "storage/pivot.h"
 #include "storage/restore.h"
 #include "storage/saved_shifts.h"
+#include "storage/website.h"
 #include "workbook/macros.h"
 
 #include <QDate>
+#include <QDir>
 
 namespace {
 
@@ -200,6 +203,54 @@ TEST_F(RestoreTest, ADatabaseFailureLeavesTheSheetAsItWas)
     EXPECT_EQ(ui::shownMessages().size(), 1u);
     EXPECT_EQ(mainValue("月"), 3);
     EXPECT_EQ(grid(), before);
+}
+
+// A month brought back belongs to its own period, through a restart and a hand edit: once the
+// start conditions say another month, neither the save nor the publishing puts it under that
+// month's dates; back at its own month it is saved there.
+TEST_F(RestoreTest, ARosterLoadedForOneMonthIsNotStoredUnderAnother)
+{
+    month(2027, 1, 1);
+    fillGrid(0);
+    save(ui::vbOK);
+    month(2027, 2, 1);
+    fillGrid(1);
+    save(ui::vbOK);
+    const QString february = QStringLiteral("日付 >= '2027-02-01'");
+    const auto februaryRows = rows(QStringLiteral("SELECT 日付, Id, 勤務No FROM T_勤務表 WHERE %1 ORDER BY [no]").arg(february));
+    const auto list = readSavedPeriods();
+    ASSERT_TRUE(list && list->size() == 2u);
+    ASSERT_TRUE(シフト復元_本シート(list->back()));
+
+    placeBook();
+    const QString path = book->fullName();
+    book->close();
+    book = xlBook = &XlApp().workbooks().open(path);
+    workbook::attach(*book);
+    StartConditions next = readStartConditions();
+    next.月 = QStringLiteral("2");
+    ASSERT_TRUE(開始条件設定(next));
+    set(kShift, QStringLiteral("Time_Table"), 1, 1, QStringLiteral("深"));
+    ui::resetMessages();
+    save(ui::vbOK);
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("データエラー"));
+    EXPECT_TRUE(ui::shownMessages()[0].prompt.startsWith(
+        QStringLiteral("開始条件の期間（2027/02/01 ～ 2027/02/28）と勤務表の期間（2027/01/01 ～ 2027/01/31）が一致しません！")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 日付, Id, 勤務No FROM T_勤務表 WHERE %1 ORDER BY [no]").arg(february)), februaryRows);
+
+    xlDtSet(kMain, QStringLiteral("HTML_PATH"), dir.path());
+    ui::resetMessages();
+    EXPECT_EQ(CreateWebsite().outcome, WebsiteResult::Failed);
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("データエラー"));
+    EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("ShiftHtml")));
+
+    next.月 = QStringLiteral("1");
+    ASSERT_TRUE(開始条件設定(next));
+    save(ui::vbOK);
+    ASSERT_EQ(ui::shownMessages().back().prompt, QStringLiteral("出力完了"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 勤務No FROM T_勤務表 WHERE 日付 = '2027-01-01' AND Id = 101")), QVariant(3));
 }
 
 // The month, the period and the grid stay as they were when the new month cannot be read after

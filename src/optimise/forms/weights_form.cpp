@@ -13,6 +13,7 @@
 #include "shell/mymod.h"
 #include "shell/desktop.h"
 #include "shell/rs_db.h"
+#include "shell/rs_dbsub.h"
 #include "shell/status.h"
 
 #include <QComboBox>
@@ -317,7 +318,7 @@ void frm最適化荷重設定::Form_Load()
 {
     FormTopMost(this, false);
     for (int i = 0; i < 13; ++i) {
-        stored_[size_t(i)] = GetTableValue(kTable, field(kWeights[i].field));
+        stored_[size_t(i)] = SettingValue(kTable, field(kWeights[i].field));
         cmb最適化荷重[size_t(i)]->setEditText(stored_[size_t(i)]);
     }
     // An empty entry (no priority shift) before the abbreviations and one after them.
@@ -326,11 +327,11 @@ void frm最適化荷重設定::Form_Load()
         list += Type_Table(t, TYPE_略称) + kCrLf;
     ComboSetList(cmb優先勤務, list);
     // A stored number may outlive the shift type it named: then no priority shift is shown.
-    const long priority = toLong(Val(GetTableValue(kTable, QStringLiteral("荷重_優先勤務"))));
+    const long priority = toLong(Val(SettingValue(kTable, QStringLiteral("荷重_優先勤務"))));
     cmb優先勤務->setCurrentIndex(priority >= 1 && priority <= Type_Cnt ? int(priority) : 0);
     cmb優先勤務->setToolTip(TypeName1V(TypeIdx(cmb優先勤務->currentText())));
     for (int i = 0; i < 2; ++i)
-        selectNumber(cmb優先勤務倍率[size_t(i)], GetTableValue(kTable, field(kMultiplierFields[i])));
+        selectNumber(cmb優先勤務倍率[size_t(i)], SettingValue(kTable, field(kMultiplierFields[i])));
     if (Val(DlgParam.toString()) >= 0)
         setWindowTitle(kCaption + QStringLiteral(" カウントダウン停止：どこかをクリック"));
     Timer_Load.start();
@@ -339,7 +340,7 @@ void frm最適化荷重設定::Form_Load()
 void frm最適化荷重設定::Timer_Load_Timer()
 {
     int n = toInteger(Val(DlgParam.toString()));
-    QStringList parts = GetTableValue(kTable, QStringLiteral("最適化試行回数")).split(QLatin1Char(','));
+    QStringList parts = SettingValue(kTable, QStringLiteral("最適化試行回数")).split(QLatin1Char(','));
     parts.resize(6);
     Timer_Load.stop();
     if (!isVisible())

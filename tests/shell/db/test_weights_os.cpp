@@ -71,6 +71,58 @@ TEST_F(Weights, ReadFromTheSettingsThenTheConditionsAreRead)
 
 namespace {
 
+void setWritable(const QString& path, bool on)
+{
+    const auto write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    QFile::setPermissions(path, on ? QFile::permissions(path) | write : QFile::permissions(path) & ~write);
+}
+
+}  // namespace
+
+// A work folder the program cannot write still optimises: with the user's weights read from the
+// database there, or, with none, with the weights a new database starts with. Writes are refused.
+TEST_F(Weights, AFolderThatCannotBeWrittenReadsTheWeightsItCan)
+{
+    CountingModel model;
+    conditionModel.install(model);
+
+    stDbPath = dir.filePath(QStringLiteral("none"));
+    QDir().mkpath(stDbPath);
+    setWritable(stDbPath, false);
+    EXPECT_TRUE(DbReadOnly());
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_TRUE(ui::shownMessages()[0].prompt.contains(QStringLiteral("最適化の荷重は新しいデータベースの初期値を使います。")));
+    EXPECT_EQ(荷重読込(), 7);
+    EXPECT_EQ(荷重_総勤務日数, 20);
+    EXPECT_EQ(荷重_休日勤務_今期, 10);
+    EXPECT_EQ(荷重_単休分散_今期, 1);
+    EXPECT_EQ(荷重_優先勤務, 0);
+    EXPECT_EQ(SettingValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数")), QStringLiteral("5,1,10,"));
+    EXPECT_EQ(SetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("荷重_総勤務日数"), 5), -1);
+    setWritable(stDbPath, true);
+    EXPECT_FALSE(QFile::exists(DefaultDbPath()));
+
+    resetDbGlobals();
+    stDbPath = dir.filePath(QStringLiteral("kept"));
+    QDir().mkpath(stDbPath);
+    ASSERT_EQ(AddTableField(), 0);
+    ASSERT_EQ(SetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("荷重_総勤務日数"), 33), 0);
+    DbClose();
+    resetDbGlobals();
+    setWritable(stDbPath, false);
+    EXPECT_TRUE(DbReadOnly());
+    EXPECT_EQ(荷重読込(), 7);
+    EXPECT_EQ(荷重_総勤務日数, 33);
+    EXPECT_EQ(荷重_各勤務日数, 10);
+    EXPECT_EQ(SetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("荷重_総勤務日数"), 5), -1);
+    DbClose();
+    setWritable(stDbPath, true);
+    EXPECT_EQ(query(QStringLiteral("SELECT 荷重_総勤務日数 FROM T_基本設定")).toInt(), 33);
+    conditionModel.reset();
+}
+
+namespace {
+
 void writeStat(const QString& root, int pid, const char* name)
 {
     QDir(root).mkpath(QString::number(pid));

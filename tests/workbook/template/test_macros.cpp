@@ -2,6 +2,7 @@
 #include "template_fixture.h"
 #include "workbook/layout.h"
 #include "workbook/macros.h"
+#include "workbook/recalc.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,25 @@ TEST(TemplateMacros, ClearEmptiesTheWholeGridAndItsColoursAndFrames)
     EXPECT_EQ(b.number(kShift, u"shift_データ数"_s), 0.0);
     EXPECT_FALSE(b.sheet(kShift).isUserEditable(4, 4));
     EXPECT_TRUE(b.sheet(kShift).isUserEditable(5, 4));
+}
+
+// The period a roster was written for stays with it until the grid is emptied; a new book and an
+// unreadable mark hold none.
+TEST(TemplateMacros, TheRosterPeriodGoesWithTheClearedGrid)
+{
+    GridBook b;
+    EXPECT_FALSE(workbook::rosterPeriod(*b.book));
+    workbook::setRosterPeriod(*b.book, {QDate(2026, 3, 21), QDate(2026, 4, 20)});
+    const std::optional<workbook::Period> marked = workbook::rosterPeriod(*b.book);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->first, QDate(2026, 3, 21));
+    EXPECT_EQ(marked->last, QDate(2026, 4, 20));
+    EXPECT_EQ(b.sheet(kShift).cells(workbook::layout::kRosterPeriodRow, workbook::layout::kRosterPeriodColumn - 1).value(),
+              QVariant(u"勤務表期間"_s));
+    b.app->run(u"勤務Clear"_s);
+    EXPECT_FALSE(workbook::rosterPeriod(*b.book));
+    b.sheet(kShift).cells(workbook::layout::kRosterPeriodRow, workbook::layout::kRosterPeriodColumn).setValue(u"2026-04-01"_s);
+    EXPECT_FALSE(workbook::rosterPeriod(*b.book));
 }
 
 TEST(TemplateMacros, FixShiftFillsRestSymbolsOnlyInAMonthWithShifts)
