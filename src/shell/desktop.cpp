@@ -13,12 +13,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -118,24 +125,12 @@ QString sectionForwarder(const QUrl& url)
     return file.fileName();
 }
 
-// xdg-open says whether it could open the target only when it ends, and it may wait for the
-// program it started; its failure is said then. Its messages go to our stderr as before.
+// The opener is started in a session of its own and let go: it may wait for the browser it
+// started, and the program's end must neither wait for it nor take it down. Its failure (no
+// program for the file) is said when it ends while the program runs; the kernel says when
+// through a process file descriptor.
 void desktopOpen(const QUrl& url, const QString& what, const QString& where)
 {
-    auto* process = new QProcess(QCoreApplication::instance());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, what, where](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
-            showOpenFailure(what, where);
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, what, where](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        process->deleteLater();
-        showOpenFailure(what, where);
-    });
     QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
     if (url.isLocalFile() && url.hasFragment()) {
         // Unwritable cache: the address still opens the page, if only at its top.
@@ -143,7 +138,37 @@ void desktopOpen(const QUrl& url, const QString& what, const QString& where)
         if (target.isEmpty())
             target = url.toString(QUrl::FullyEncoded);
     }
-    process->start(QStringLiteral("xdg-open"), {target});
+    const QByteArray argument = QFile::encodeName(target);
+    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(argument.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        showOpenFailure(what, where);
+        return;
+    }
+    // By number: the C library's header of this call cannot be used from C++ here.
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    // A kernel without process descriptors: the opener goes unwatched, as a desktop would start it.
+    if (pidfd < 0)
+        return;
+    auto* ended = new QSocketNotifier(pidfd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(ended, &QSocketNotifier::activated, ended, [ended, pid, pidfd, what, where] {
+        ended->setEnabled(false);
+        ended->deleteLater();
+        int status = 0;
+        const bool reaped = waitpid(pid, &status, WNOHANG) == pid;
+        ::close(pidfd);
+        if (!reaped || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            showOpenFailure(what, where);
+    });
 }
 
 }  // namespace
@@ -188,12 +213,15 @@ QString HelpBaseUrl()
     if (base.isEmpty())
         base = QStringLiteral("help/Help_qvmain");
     // Anything but an address with a scheme is a folder on this machine: "~" is the home folder,
-    // and a relative folder lies below the program folder, as the shipped pages do.
-    const QUrl address(base, QUrl::StrictMode);
-    if (!address.isValid() || address.scheme().size() <= 1) {
+    // and a relative folder lies below the program folder, as the shipped pages do. The address
+    // is passed on fully encoded: a folder name may hold a space, "#", "%" or any letter.
+    const QUrl address(base);
+    if (address.isValid() && address.scheme().size() > 1) {
+        base = address.toString(QUrl::FullyEncoded);
+    } else {
         if (base == QStringLiteral("~") || base.startsWith(QStringLiteral("~/")))
             base = QDir::homePath() + base.mid(1);
-        base = QUrl::fromLocalFile(QDir::cleanPath(QDir(AppPath).absoluteFilePath(base))).toString();
+        base = QUrl::fromLocalFile(QDir::cleanPath(QDir(AppPath).absoluteFilePath(base))).toString(QUrl::FullyEncoded);
     }
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
@@ -206,7 +234,7 @@ QString HelpUrl(const QString& page)
     QString p = page;
     while (p.startsWith(QLatin1Char('/')))
         p.remove(0, 1);
-    return QUrl(HelpBaseUrl()).resolved(QUrl(p)).toString();
+    return QUrl(HelpBaseUrl(), QUrl::StrictMode).resolved(QUrl(p)).toString(QUrl::FullyEncoded);
 }
 
 void setOnlineProbe(std::function<bool()> probe)
