@@ -6,6 +6,7 @@
 #include "shell/msg_box.h"
 #include "shell/mymod.h"
 
+#include <QApplicationStateChangeEvent>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,17 +14,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QWindow>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -277,11 +281,64 @@ bool IsOnline()
     return HasDefaultRoute(read("/proc/net/route"), read("/proc/net/ipv6_route"));
 }
 
+namespace {
+
+// A window that stays on top (the main window, 開始条件設定, 保存/読込) would hide the browser's
+// page from the user who asked for it. Such windows leave the topmost band and go below while the
+// page opens, and come back to it once the user has been in another program (the browser) and
+// returns to this one.
+class SteppedBack : public QObject {
+public:
+    explicit SteppedBack(QList<QPointer<QWindow>> windows, QObject* app) : QObject(app), windows_(std::move(windows))
+    {
+        app->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent() || event->type() != QEvent::ApplicationStateChange)
+            return false;
+        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive) {
+            away_ = true;
+        } else if (away_) {
+            for (const QPointer<QWindow>& window : std::exchange(windows_, {}))
+                if (window)
+                    window->setFlag(Qt::WindowStaysOnTopHint, true);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWindow>> windows_;
+    bool away_ = false;
+};
+
+void stepBackForPage()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    QList<QPointer<QWindow>> stepped;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && window->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+            window->setFlag(Qt::WindowStaysOnTopHint, false);
+            window->lower();
+            stepped << window;
+        }
+    if (!stepped.isEmpty())
+        new SteppedBack(std::move(stepped), app);
+}
+
+}  // namespace
+
 void WebHelp(const QString& url, const QString& offlineText, const QString& offlineTitle)
 {
     const QString page = QUrl(url).isRelative() ? HelpUrl(url) : url;
     // Pages on this machine need no connection; only a help site elsewhere does.
     if (QUrl(page).isLocalFile() || (g_probe ? g_probe() : IsOnline())) {
+        stepBackForPage();
         ShellOpen(page, QStringLiteral("ヘルプのページ"));
         return;
     }

@@ -35,7 +35,8 @@ QString HelpBaseUrl();
 QString HelpUrl(const QString& page);
 // Opens the help page: a page on this machine at once, one elsewhere when the machine is online;
 // offline it shows offlineText ("\n" marks a line break) under offlineTitle, or the standard
-// offline notice.
+// offline notice. The program's windows that stay on top step back while the page opens (out of
+// the topmost band, lowered) and take their place again when the user comes back to the program.
 void WebHelp(const QString& url, const QString& offlineText = {}, const QString& offlineTitle = {});
 // Replaces the connectivity check; an empty function restores it. A seam for tests, as the opener.
 void setOnlineProbe(std::function<bool()> probe);
