@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -141,7 +142,17 @@ void frm勤務管理::openWorkbook()
     xlAppSetting(false, false, false);
     stAppName = QDir(stWorkPath).filePath(stBookName);
     stamp(QStringLiteral("Excel起動 Start"));
-    xlBook = &app.workbooks().open(stAppName);
+    try {
+        xlBook = &app.workbooks().open(stAppName);
+    } catch (const xl::Error& e) {
+        if (QFileInfo::exists(stAppName))
+            throw;
+        // The build writes the sample book into a work folder that has none.
+        throw xl::Error(e.number, e.description + kCrLf + kCrLf
+                                      + QStringLiteral("見本のブックを戻すには、プログラムをビルドし直してください "
+                                                       "(./quorvane build)。ビルドは shift.xlsm のない作業フォルダに"
+                                                       "見本の shift.xlsm を書き込みます。"));
+    }
     workbook::attach(*xlBook);
     BootLog(QStringLiteral("Set xlBook = xlApp.Workbooks.Open(stAppName)"));
     stamp(QStringLiteral("Excel起動 End"));

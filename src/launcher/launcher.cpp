@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -52,6 +54,31 @@ bool displayAnswers()
     return ok;
 }
 
+// Whether the main program could open its windows on the platform QT_QPA_PLATFORM names: Qt
+// ends a program it cannot start there with an abort and an English message, after the launcher
+// has ended. A child of the launcher tries it first, and the launcher says it in its own words.
+bool platformStarts(int argc, char* argv[])
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    // Not tried: the main program is started and says what it finds.
+    if (child < 0)
+        return true;
+    if (child == 0) {
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type == QtFatalMsg)
+                _exit(1);
+        });
+        QGuiApplication app(argc, argv);
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return true;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -71,6 +98,13 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Quorvaneの起動: 画面 (DISPLAY=%s) に接続できません。"
                              "デスクトップの中から起動してください。\n",
                      qgetenv("DISPLAY").constData());
+        return 1;
+    }
+
+    if (!mainProgramNeedsX11() && !platformStarts(argc, argv)) {
+        std::fprintf(stderr, "Quorvaneの起動: 指定された画面の方式 (QT_QPA_PLATFORM=%s) ではウィンドウを開けません。"
+                             "その方式のデスクトップの中から起動するか、QT_QPA_PLATFORM を外して起動してください。\n",
+                     qgetenv("QT_QPA_PLATFORM").constData());
         return 1;
     }
 

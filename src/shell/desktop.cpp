@@ -6,6 +6,7 @@
 #include "shell/msg_box.h"
 #include "shell/mymod.h"
 
+#include <QApplicationStateChangeEvent>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,12 +14,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QWindow>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+extern char** environ;
 
 namespace {
 
@@ -118,24 +129,12 @@ QString sectionForwarder(const QUrl& url)
     return file.fileName();
 }
 
-// xdg-open says whether it could open the target only when it ends, and it may wait for the
-// program it started; its failure is said then. Its messages go to our stderr as before.
+// The opener is started in a session of its own and let go: it may wait for the browser it
+// started, and the program's end must neither wait for it nor take it down. Its failure (no
+// program for the file) is said when it ends while the program runs; the kernel says when
+// through a process file descriptor.
 void desktopOpen(const QUrl& url, const QString& what, const QString& where)
 {
-    auto* process = new QProcess(QCoreApplication::instance());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, what, where](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
-            showOpenFailure(what, where);
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, what, where](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        process->deleteLater();
-        showOpenFailure(what, where);
-    });
     QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
     if (url.isLocalFile() && url.hasFragment()) {
         // Unwritable cache: the address still opens the page, if only at its top.
@@ -143,7 +142,37 @@ void desktopOpen(const QUrl& url, const QString& what, const QString& where)
         if (target.isEmpty())
             target = url.toString(QUrl::FullyEncoded);
     }
-    process->start(QStringLiteral("xdg-open"), {target});
+    const QByteArray argument = QFile::encodeName(target);
+    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(argument.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        showOpenFailure(what, where);
+        return;
+    }
+    // By number: the C library's header of this call cannot be used from C++ here.
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    // A kernel without process descriptors: the opener goes unwatched, as a desktop would start it.
+    if (pidfd < 0)
+        return;
+    auto* ended = new QSocketNotifier(pidfd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(ended, &QSocketNotifier::activated, ended, [ended, pid, pidfd, what, where] {
+        ended->setEnabled(false);
+        ended->deleteLater();
+        int status = 0;
+        const bool reaped = waitpid(pid, &status, WNOHANG) == pid;
+        ::close(pidfd);
+        if (!reaped || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            showOpenFailure(what, where);
+    });
 }
 
 }  // namespace
@@ -188,12 +217,15 @@ QString HelpBaseUrl()
     if (base.isEmpty())
         base = QStringLiteral("help/Help_qvmain");
     // Anything but an address with a scheme is a folder on this machine: "~" is the home folder,
-    // and a relative folder lies below the program folder, as the shipped pages do.
-    const QUrl address(base, QUrl::StrictMode);
-    if (!address.isValid() || address.scheme().size() <= 1) {
+    // and a relative folder lies below the program folder, as the shipped pages do. The address
+    // is passed on fully encoded: a folder name may hold a space, "#", "%" or any letter.
+    const QUrl address(base);
+    if (address.isValid() && address.scheme().size() > 1) {
+        base = address.toString(QUrl::FullyEncoded);
+    } else {
         if (base == QStringLiteral("~") || base.startsWith(QStringLiteral("~/")))
             base = QDir::homePath() + base.mid(1);
-        base = QUrl::fromLocalFile(QDir::cleanPath(QDir(AppPath).absoluteFilePath(base))).toString();
+        base = QUrl::fromLocalFile(QDir::cleanPath(QDir(AppPath).absoluteFilePath(base))).toString(QUrl::FullyEncoded);
     }
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
@@ -206,7 +238,7 @@ QString HelpUrl(const QString& page)
     QString p = page;
     while (p.startsWith(QLatin1Char('/')))
         p.remove(0, 1);
-    return QUrl(HelpBaseUrl()).resolved(QUrl(p)).toString();
+    return QUrl(HelpBaseUrl(), QUrl::StrictMode).resolved(QUrl(p)).toString(QUrl::FullyEncoded);
 }
 
 void setOnlineProbe(std::function<bool()> probe)
@@ -249,11 +281,64 @@ bool IsOnline()
     return HasDefaultRoute(read("/proc/net/route"), read("/proc/net/ipv6_route"));
 }
 
+namespace {
+
+// A window that stays on top (the main window, 開始条件設定, 保存/読込) would hide the browser's
+// page from the user who asked for it. Such windows leave the topmost band and go below while the
+// page opens, and come back to it once the user has been in another program (the browser) and
+// returns to this one.
+class SteppedBack : public QObject {
+public:
+    explicit SteppedBack(QList<QPointer<QWindow>> windows, QObject* app) : QObject(app), windows_(std::move(windows))
+    {
+        app->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent() || event->type() != QEvent::ApplicationStateChange)
+            return false;
+        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive) {
+            away_ = true;
+        } else if (away_) {
+            for (const QPointer<QWindow>& window : std::exchange(windows_, {}))
+                if (window)
+                    window->setFlag(Qt::WindowStaysOnTopHint, true);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWindow>> windows_;
+    bool away_ = false;
+};
+
+void stepBackForPage()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    QList<QPointer<QWindow>> stepped;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && window->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+            window->setFlag(Qt::WindowStaysOnTopHint, false);
+            window->lower();
+            stepped << window;
+        }
+    if (!stepped.isEmpty())
+        new SteppedBack(std::move(stepped), app);
+}
+
+}  // namespace
+
 void WebHelp(const QString& url, const QString& offlineText, const QString& offlineTitle)
 {
     const QString page = QUrl(url).isRelative() ? HelpUrl(url) : url;
     // Pages on this machine need no connection; only a help site elsewhere does.
     if (QUrl(page).isLocalFile() || (g_probe ? g_probe() : IsOnline())) {
+        stepBackForPage();
         ShellOpen(page, QStringLiteral("ヘルプのページ"));
         return;
     }

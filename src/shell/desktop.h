@@ -15,7 +15,8 @@ void ClipClear();
 
 // Opens a document, folder or address with the desktop's default program (a log file in the text
 // editor, a folder in the file manager, an address in the browser); a local page's section shows
-// whatever the opener does with it. A failure is shown, naming what could not be opened (what; by
+// whatever the opener does with it. The desktop's opener is let go: the program's end neither
+// waits for it nor ends it. A failure is shown, naming what could not be opened (what; by
 // default the file, folder or page) and where it is.
 void ShellOpen(const QString& target, const QString& what = {});
 // Replaces what ShellOpen does; an empty function restores the desktop. A seam for tests, not an
@@ -29,12 +30,13 @@ QString BrowseForFolder(QObject* owner, const QString& title, const QString& sta
 // The base address of the help pages: help/base of Quorvane.ini in the configuration folder
 // (os::configFolder), or else the folder help/Help_qvmain of the program folder. A value without
 // a scheme is a folder ("~/…" below the home folder, a relative one below the program folder) and
-// gives a file URL. A page name is resolved below it.
+// gives a file URL. A page name is resolved below it. Both are fully encoded addresses.
 QString HelpBaseUrl();
 QString HelpUrl(const QString& page);
 // Opens the help page: a page on this machine at once, one elsewhere when the machine is online;
 // offline it shows offlineText ("\n" marks a line break) under offlineTitle, or the standard
-// offline notice.
+// offline notice. The program's windows that stay on top step back while the page opens (out of
+// the topmost band, lowered) and take their place again when the user comes back to the program.
 void WebHelp(const QString& url, const QString& offlineText = {}, const QString& offlineTitle = {});
 // Replaces the connectivity check; an empty function restores it. A seam for tests, as the opener.
 void setOnlineProbe(std::function<bool()> probe);

@@ -223,6 +223,19 @@ TEST_F(ProgramTest, AnUnusableLockFileIsSaidNotTakenForARunningInstance)
     EXPECT_TRUE(ui::shownMessages().empty()) << lastTitle().toStdString();
 }
 
+// A work folder without its book ends the start, and the message says how to get the sample back.
+TEST_F(ProgramTest, AMissingBookSaysHowToGetTheSampleBack)
+{
+    ASSERT_TRUE(QFile::remove(book()));
+    EXPECT_FALSE(start());
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    const QString said = ui::shownMessages()[0].prompt;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("1004 '") + QDir::toNativeSeparators(book()) + QStringLiteral("' が見つかりません。")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("(./quorvane build)"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("shift.xlsm のない作業フォルダに"))) << said.toStdString();
+}
+
 // A value of the book's start conditions that its variable cannot hold, or an empty period value,
 // is said with its cell; the program opens all the same, so that the conditions can be set again.
 TEST_F(ProgramTest, StartUpSaysWhatIsWrongWithThePeriodAndOpens)

@@ -114,3 +114,19 @@ TEST(Launcher, ADisplayThatDoesNotAnswerIsSaidAndFailsBeforeStartingTheMainProgr
     EXPECT_TRUE(r.err.contains(QStringLiteral("(DISPLAY=:nosuch.0) に接続できません"))) << qPrintable(r.err);
     EXPECT_FALSE(r.mainRan);
 }
+
+// A platform asked for that cannot open a window here (Wayland without a compositor): Qt would
+// end the main program with an abort in English after the launcher has ended with 0.
+TEST(Launcher, APlatformThatCannotOpenWindowsIsSaidAndFailsBeforeStartingTheMainProgram)
+{
+    QTemporaryDir runtime;
+    const Refusal r = launchWithDisplay([&runtime](QProcessEnvironment& env) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    });
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("(QT_QPA_PLATFORM=wayland) ではウィンドウを開けません"))) << qPrintable(r.err);
+    EXPECT_FALSE(r.mainRan);
+}

@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
-#include <algorithm>
+#include <functional>
+#include <signal.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,21 +41,31 @@ protected:
     QList<QUrl> opened;
 };
 
-// Lets the event loop run until every desktop opener started so far has ended, and so said its
-// failure; false only when they are still running after a great many rounds.
-bool openersEnd()
+// Lets the event loop run until done() holds; false when it still does not after a great many
+// rounds.
+bool eventually(const std::function<bool()>& done)
 {
-    const auto ended = [] {
-        const auto openers = QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
-        return std::all_of(openers.begin(), openers.end(),
-                           [](const QProcess* p) { return p->state() == QProcess::NotRunning; });
-    };
     for (int round = 0; round < 6000; ++round) {
-        if (ended())
+        if (done())
             return true;
         QTest::qWait(10);
     }
-    return ended();
+    return done();
+}
+
+// An executable shell script in folder.
+void writeScript(const QString& path, const QByteArray& text)
+{
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly) && script.write("#!/bin/sh\n" + text) > 0);
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+}
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
 }
 
 // Where the pages that forward to a help section are written.
@@ -266,13 +278,9 @@ TEST_F(ShellTest, TheDesktopOpenerThatFailsIsSaidWhenItEnds)
     QUrl section = QUrl::fromLocalFile(bin.filePath(QStringLiteral("ヘルプ.htm")));
     section.setFragment(QStringLiteral("date_kaisi"));
     QFile(section.toLocalFile()).open(QIODevice::WriteOnly);
-    QFile script(bin.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly)
-                && script.write(("#!/bin/sh\n[ \"$1\" = " + ok.toLocal8Bit() + " ] || case \"$1\" in "
-                                 + QFile::encodeName(forwardingFolder()) + "/*.html) true ;; *) false ;; esac\n")
-                                        .constData()) > 0);
-    script.close();
-    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    writeScript(bin.filePath(QStringLiteral("xdg-open")),
+                "[ \"$1\" = " + ok.toLocal8Bit() + " ] || case \"$1\" in " + QFile::encodeName(forwardingFolder())
+                    + "/*.html) true ;; *) false ;; esac\n");
     const auto restorePath = qScopeGuard([path = qgetenv("PATH")] { qputenv("PATH", path); });
     for (const QByteArray& dirs : {bin.path().toLocal8Bit(), QByteArray("/nonexistent")}) {
         qputenv("PATH", dirs);
@@ -280,8 +288,9 @@ TEST_F(ShellTest, TheDesktopOpenerThatFailsIsSaidWhenItEnds)
         ShellOpen(ok);
         ShellOpen(section.toString());
         ShellOpen(other, QStringLiteral("ログファイル"));
-        ASSERT_TRUE(openersEnd());
-        ASSERT_EQ(ui::shownMessages().size(), dirs == "/nonexistent" ? 3u : 1u);
+        const size_t failures = dirs == "/nonexistent" ? 3u : 1u;
+        ASSERT_TRUE(eventually([&] { return ui::shownMessages().size() >= failures; }));
+        ASSERT_EQ(ui::shownMessages().size(), failures);
         EXPECT_TRUE(ui::shownMessages().back().prompt.startsWith(QStringLiteral("ログファイルを開けませんでした。\n") + other + QLatin1Char('\n')));
     }
 }
@@ -343,7 +352,8 @@ TEST_F(ShellTest, AHelpSectionReachesTheBrowserThroughTheGenericDesktopOpener)
     const QString browser = dir.filePath(QStringLiteral("stand-in-browser"));
     QFile script(browser);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record) + "'\n");
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record) + ".part' && mv '"
+                 + QFile::encodeName(record) + ".part' '" + QFile::encodeName(record) + "'\n");
     script.close();
     script.setPermissions(script.permissions() | QFile::ExeOwner);
     QFile entry(dir.filePath(QStringLiteral("data/applications/stand-in-browser.desktop")));
@@ -385,14 +395,79 @@ TEST_F(ShellTest, AHelpSectionReachesTheBrowserThroughTheGenericDesktopOpener)
     html.close();
 
     WebHelp(QStringLiteral("hozon-yomikomi/index.htm#html"));
-    ASSERT_TRUE(openersEnd());
+    ASSERT_TRUE(eventually([&] { return QFile::exists(record); })) << "the stand-in browser was not started";
     EXPECT_TRUE(ui::shownMessages().empty());
-    QFile got(record);
-    ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << "the stand-in browser was not started";
-    const QString given = QString::fromLocal8Bit(got.readAll()).trimmed();
+    const QString given = readAll(record);
     QUrl expected = QUrl::fromLocalFile(page);
     expected.setFragment(QStringLiteral("html"));
     const QUrl asUrl(given);
     const QUrl shown = asUrl.isLocalFile() && asUrl.hasFragment() ? asUrl : QUrl(forwardedTo(given));
     EXPECT_EQ(shown.toString(), expected.toString()) << "the browser was given " << qPrintable(given);
+}
+
+// A program folder whose path holds a space, "#", "%", "&" and Japanese: every help page opens at
+// its section, as the windows ask for it (a page name, or the address 保存/読込 makes of it), and
+// the desktop's opener gets a forwarding page that leads there.
+TEST_F(ShellTest, HelpInAFolderOfAnyNameOpensAtItsSection)
+{
+    QTemporaryDir root;
+    const QString program = root.filePath(QStringLiteral("pf space #1 100% & 勤務表"));
+    const QString page = program + QStringLiteral("/help/Help_qvmain/kaisi-joken/index.htm");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).path()));
+    QFile(page).open(QIODevice::WriteOnly);
+    AppPath = program;
+    WebHelp(QStringLiteral("kaisi-joken/index.htm#date_kaisi"));
+    WebHelp(HelpUrl(QStringLiteral("kaisi-joken/index.htm#date_kaisi")));
+    WebHelp(QStringLiteral("kaisi-joken/index.htm"));
+    ASSERT_TRUE(ui::shownMessages().empty()) << ui::shownMessages()[0].prompt.toStdString();
+    ASSERT_EQ(opened.size(), 3);
+    for (const QUrl& url : opened)
+        EXPECT_EQ(url.toLocalFile(), page);
+    EXPECT_EQ(opened[0].fragment(), QStringLiteral("date_kaisi"));
+    EXPECT_EQ(opened[1].fragment(), QStringLiteral("date_kaisi"));
+    EXPECT_FALSE(opened[2].hasFragment());
+
+    setShellOpener(nullptr);
+    QTemporaryDir bin;
+    const QString record = bin.filePath(QStringLiteral("given"));
+    writeScript(bin.filePath(QStringLiteral("xdg-open")), "printf '%s' \"$1\" > '" + QFile::encodeName(record) + ".part' && mv '"
+                                                             + QFile::encodeName(record) + ".part' '" + QFile::encodeName(record) + "'\n");
+    const auto restorePath = qScopeGuard([path = qgetenv("PATH")] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+    WebHelp(QStringLiteral("kaisi-joken/index.htm#date_kaisi"));
+    ASSERT_TRUE(eventually([&] { return QFile::exists(record); }));
+    const QUrl forwarded(forwardedTo(readAll(record)), QUrl::StrictMode);
+    EXPECT_EQ(forwarded.toLocalFile(), page) << qPrintable(readAll(record));
+    EXPECT_EQ(forwarded.fragment(), QStringLiteral("date_kaisi"));
+    EXPECT_TRUE(ui::shownMessages().empty());
+}
+
+// The desktop's opener may wait for the browser it started. A program that ends meanwhile ends
+// cleanly and leaves the opener running.
+TEST(DesktopOpener, OutlivesTheProgramThatStartedIt)
+{
+    QTemporaryDir bin;
+    const QString pidFile = bin.filePath(QStringLiteral("opener.pid"));
+    writeScript(bin.filePath(QStringLiteral("xdg-open")), "echo $$ > '" + QFile::encodeName(pidFile) + ".part' && mv '"
+                                                             + QFile::encodeName(pidFile) + ".part' '"
+                                                             + QFile::encodeName(pidFile) + "'\nexec sleep 120\n");
+    const QString log = bin.filePath(QStringLiteral("log.txt"));
+    QFile(log).open(QIODevice::WriteOnly);
+    QProcess program;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin.path() + QStringLiteral(":/usr/bin:/bin"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QV_OPENER_PROBE), {log});
+    ASSERT_TRUE(program.waitForFinished(-1));
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << qPrintable(err);
+    EXPECT_EQ(program.exitCode(), 0) << qPrintable(err);
+    EXPECT_FALSE(err.contains(QStringLiteral("Destroyed while process"))) << qPrintable(err);
+
+    ASSERT_TRUE(eventually([&] { return QFile::exists(pidFile); }));
+    const pid_t opener = pid_t(readAll(pidFile).toInt());
+    ASSERT_GT(opener, 0);
+    EXPECT_EQ(::kill(opener, 0), 0) << "the opener was ended with the program";
+    ::kill(opener, SIGTERM);
 }

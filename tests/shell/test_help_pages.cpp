@@ -3,6 +3,8 @@
 #include "shell/desktop.h"
 #include "shell/globals.h"
 #include "shell/state.h"
+#include "platform/xl/xl.h"
+#include "workbook/template.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -171,4 +173,29 @@ TEST_F(HelpPagesTest, TheIndexLinksEveryPageAndEveryPageLinksBack)
         EXPECT_TRUE(fromIndex.contains(it.key())) << "the index does not link " << qPrintable(it.key());
         EXPECT_TRUE(targets(it.key(), it.value()).contains(index)) << qPrintable(it.key()) << " does not link back";
     }
+}
+
+// The top page's list of the workbook's sheets names every sheet the シート menu offers (the
+// visible ones of a new book).
+TEST_F(HelpPagesTest, TheIndexNamesEverySheetTheSheetMenuOffers)
+{
+    QFile index(QUrl(HelpUrl(QStringLiteral("index.html"))).toLocalFile());
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(index.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("id=\"sheets\""));
+    ASSERT_GE(from, 0);
+    const QString section = text.mid(from, text.indexOf(QStringLiteral("<h2"), from) - from);
+    xl::Application app;
+    xl::Workbook& book = workbook::createTemplate(app);
+    int offered = 0;
+    for (int i = 1; i <= book.worksheetCount(); ++i) {
+        const xl::Worksheet& sheet = book.worksheets(i);
+        if (sheet.visible() != xl::kSheetVisible)
+            continue;
+        ++offered;
+        EXPECT_TRUE(section.contains(QStringLiteral("「") + sheet.name() + QStringLiteral("」"))
+                    || section.contains(QStringLiteral("・") + sheet.name()) || section.contains(sheet.name() + QStringLiteral("・")))
+            << qPrintable(sheet.name());
+    }
+    EXPECT_EQ(offered, book.worksheetCount() - 1);  // all but the debugging sheet
 }

@@ -17,6 +17,7 @@
 #include "workbook/sheet_names.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -157,9 +158,13 @@ void frm公開用HTML作成::updateStartButton()
 {
     const QString path = txtPath->text();
     const bool exists = !path.isEmpty() && QFileInfo(GetAbsPath(DelQuote(path), AppPath)).isDir();
-    cmd開始->setEnabled(exists);
+    // The public folder proposed to an account that has none yet is made by publishing there.
+    const bool proposed = !exists && !path.isEmpty() && path == GetFolderPath(46);
+    cmd開始->setEnabled(exists || proposed);
     // A grey button alone does not say what is missing.
-    const QString why = exists ? QString() : u"このフォルダはありません。「変更」で作成先のフォルダを選ぶと、作成開始できます。"_s;
+    const QString why = exists ? QString()
+        : proposed ? u"このフォルダはまだありません。作成開始で作成します。"_s
+                   : u"このフォルダはありません。「変更」で作成先のフォルダを選ぶと、作成開始できます。"_s;
     cmd開始->setToolTip(why);
     const QString name = specialName(path);
     lblPathName->setText(why.isEmpty() || name.isEmpty() ? name + why : name + u"\n"_s + why);
@@ -190,6 +195,14 @@ void frm公開用HTML作成::cmd開始_Click()
     // The window may have stayed open while a run started; publishing reads the model afresh.
     if (RefuseDuringRun())
         return;
+    const QString folder = GetAbsPath(DelQuote(txtPath->text()), AppPath);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        MsgBox(u"HTMLの作成先フォルダを作成できません。\n"_s + QDir::toNativeSeparators(folder)
+                   + u"\n\n「変更」で作成先のフォルダを選んでください。"_s,
+               ui::vbOKOnly | ui::vbExclamation, stAppTitle);
+        updateStartButton();
+        return;
+    }
     setEnabled(false);
     xlDtSet(kMain, u"HTML_ITEM"_s, HTML_ITEM_作成());
     xlDtSet(kMain, u"HTML_PATH"_s, txtPath->text());

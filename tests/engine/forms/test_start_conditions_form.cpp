@@ -1,15 +1,21 @@
 #include "common.h"
 #include "engine/forms/start_conditions_form.h"
 #include "engine/state.h"
+#include "help_base.h"
+#include "shell/desktop.h"
 #include "workbook/template.h"
 
 #include <QApplication>
+#include <QApplicationStateChangeEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +73,51 @@ TEST_F(StartConditionDialogTest, ShowsTheSheetAndClosesOnceApplied)
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(mainCell("日").toDouble(), 16);
     EXPECT_EQ(mainCell("制限時間").toDouble(), 2.5);
+}
+
+// The dialog stays on top, and a help page opened from it would come up beneath it. The page
+// comes up where the user sees it: the windows on top step back while it opens, and stay so until
+// the user has been in another program (the browser) and comes back.
+TEST_F(StartConditionDialogTest, HelpComesUpAboveTheWindowThatAskedForIt)
+{
+    const HelpBaseSetting site(QStringLiteral("https://help.example/qv/"));
+    setOnlineProbe([] { return true; });
+    QList<QUrl> opened;
+    setShellOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const auto restore = qScopeGuard([] {
+        setShellOpener(nullptr);
+        setOnlineProbe(nullptr);
+    });
+    dialog->show();
+    QWindow* window = dialog->windowHandle();
+    ASSERT_TRUE(window && window->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QString page;
+    QLabel* help = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (const auto link = QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).match(label->text()); link.hasMatch()) {
+            help = label;
+            page = link.captured(1);
+            break;
+        }
+    ASSERT_TRUE(help);
+    emit help->linkActivated(page);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toString(), HelpUrl(page));
+    EXPECT_FALSE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
+
+    const auto state = [](Qt::ApplicationState to) {
+        QApplicationStateChangeEvent change(to);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    };
+    state(Qt::ApplicationActive);  // the program never left
+    EXPECT_FALSE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
+    state(Qt::ApplicationInactive);  // the browser has the user
+    EXPECT_FALSE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
+    state(Qt::ApplicationActive);
+    EXPECT_TRUE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 }  // namespace

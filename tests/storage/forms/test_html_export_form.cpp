@@ -78,10 +78,15 @@ TEST_F(PublishingDialog, AChosenFolderEnablesTheBuildAndIsStoredOnlyByBuilding)
     auto* f = new frm公開用HTML作成;
     f->show();
     EXPECT_EQ(f->txtPath->text(), common);   // the stored folder is empty
-    EXPECT_FALSE(f->cmd開始->isEnabled());   // and the fallback is not there
-    // The dialog says why, and what to do.
-    EXPECT_TRUE(f->lblPathName->text().endsWith(u"このフォルダはありません。「変更」で作成先のフォルダを選ぶと、作成開始できます。"_s));
+    // A fresh account has no public folder: publishing there makes it, as the dialog says.
+    EXPECT_TRUE(f->cmd開始->isEnabled());
+    EXPECT_TRUE(f->lblPathName->text().endsWith(u"このフォルダはまだありません。作成開始で作成します。"_s));
     EXPECT_EQ(f->cmd開始->toolTip(), f->lblPathName->text().section(u'\n', -1));
+    // A folder that is not there otherwise cannot be built into; the dialog says why, and what to do.
+    ui::setNextText(dir.filePath(u"gone"_s));
+    f->cmd変更->click();
+    EXPECT_FALSE(f->cmd開始->isEnabled());
+    EXPECT_TRUE(f->lblPathName->text().endsWith(u"このフォルダはありません。「変更」で作成先のフォルダを選ぶと、作成開始できます。"_s));
     ui::setNextText(dir.path());
     f->cmd変更->click();
     EXPECT_EQ(f->txtPath->text(), dir.path());
@@ -106,6 +111,20 @@ TEST_F(PublishingDialog, AChosenFolderEnablesTheBuildAndIsStoredOnlyByBuilding)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"ShiftHtml"_s)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(building.isNull());
+}
+
+// Publishing into the proposed public folder of an account that has none makes the folder.
+TEST_F(PublishingDialog, TheProposedPublicFolderIsMadeByPublishingThere)
+{
+    const QString common = GetFolderPath(46);
+    QDir(common).removeRecursively();
+    auto* f = new frm公開用HTML作成;
+    f->show();
+    ASSERT_EQ(f->txtPath->text(), common);
+    f->cmd開始->click();
+    EXPECT_TRUE(QFileInfo(common).isDir());
+    EXPECT_EQ(stored(u"HTML_PATH"), common);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(PublishingDialog, ClosesItselfWhenNoShiftIsShown)

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -209,8 +210,12 @@ TEST_F(StorageWindowsTest, HelpLinksOpenTheirPages)
         return true;
     });
     frm保存読込 hub;
+    // The hub stays on top; the page it asks for must not open beneath it.
+    hub.show();
+    ASSERT_TRUE(hub.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     for (QLabel* label : hub.lblHelp)
         emit label->linkActivated(label->text().section(QLatin1Char('"'), 1, 1));
+    EXPECT_FALSE(hub.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_EQ(opened.size(), 7);
     EXPECT_EQ(opened[0], HelpUrl(QStringLiteral("kinmu-hozon/index.htm#02")));
     EXPECT_EQ(opened[2], HelpBaseUrl() + QStringLiteral("output/index.html#ex_6"));
