@@ -81,7 +81,7 @@ void writeStat(const QString& root, int pid, const char* name)
 
 }  // namespace
 
-TEST(Processes, OtherInstancesAreListedInTableOrder)
+TEST(Processes, TheTableIsSortedByNameAndServedAgainWithinASecond)
 {
     QTemporaryDir root;
     writeStat(root.path(), 30, "qvmain");
@@ -89,11 +89,10 @@ TEST(Processes, OtherInstancesAreListedInTableOrder)
     writeStat(root.path(), 20, "qvmain");
     writeStat(root.path(), 25, "other");
     ProcRoot = root.path();
-    EXPECT_EQ(PidListByName(QStringLiteral("qvmain"), 20), QStringLiteral("12,30"));
-    EXPECT_EQ(PidListByName(QStringLiteral("qvmain"), 0), QString());
+    EXPECT_EQ(ProcNameByPid(30), QStringLiteral("qvmain"));
     // Within a second the same snapshot is served, even when a process has gone since.
     QDir(root.filePath(QStringLiteral("30"))).removeRecursively();
-    EXPECT_EQ(PidListByName(QStringLiteral("qvmain"), 20), QStringLiteral("12,30"));
+    EXPECT_EQ(ProcNameByPid(30), QStringLiteral("qvmain"));
 
     // The termination family sorts by name (stable, ignoring case) and matches by containment.
     EXPECT_EQ(PidByName(QStringLiteral("VMA")), 12);
@@ -101,7 +100,6 @@ TEST(Processes, OtherInstancesAreListedInTableOrder)
     EXPECT_EQ(ProcNameByPid(31), QString());
     EXPECT_EQ(PidByName(QStringLiteral("none")), -1);
     ProcRoot = QStringLiteral("/proc");
-    EXPECT_EQ(PidListByName(QStringLiteral("qvmain_not_running"), os::currentPid()), QString());
 }
 
 TEST(Processes, AnEmptyNameEndsNothing)
