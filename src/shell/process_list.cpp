@@ -111,13 +111,14 @@ QString lockProblem(const os::InstanceLock& lock)
     }
 }
 
-// Other processes' marks, by process ID.
+// Other processes' marks, by process ID. Marks on this start's own file are its own, however the
+// table numbers processes.
 struct Rivals {
     QList<qint64> claiming;
     QList<qint64> running;
 };
 
-std::optional<Rivals> rivals(qint64 mark, qint64 ownPid)
+std::optional<Rivals> rivals(qint64 mark, qint64 ownPid, const os::FileId& ownFile)
 {
     const auto locks = os::listLocks(ProcRoot);
     if (!locks)
@@ -126,7 +127,8 @@ std::optional<Rivals> rivals(qint64 mark, qint64 ownPid)
     for (const os::HeldLock& l : *locks) {
         // The system joins a holder's two marks into one range; a range reaching further is not
         // ours (a lock to the end of some file).
-        if (l.whole || l.pid <= 0 || l.pid == ownPid || l.start < mark || l.end < l.start || l.end > mark + 1)
+        if (l.whole || l.pid <= 0 || l.pid == ownPid || l.file == ownFile || l.start < mark || l.end < l.start
+            || l.end > mark + 1)
             continue;
         if (l.start == mark)
             r.claiming << l.pid;
@@ -161,7 +163,7 @@ QList<qint64> holders(const os::FileId& file, qint64 mark, qint64 ownPid)
             if (l.whole && l.file == file && l.pid > 0 && l.pid != ownPid)
                 pids << l.pid;
     }
-    if (const auto seen = rivals(mark, ownPid))
+    if (const auto seen = rivals(mark, ownPid, {}))
         pids << seen->claiming << seen->running;
     return sortedUnique(pids);
 }
@@ -201,7 +203,7 @@ InstanceClaim ClaimOneInstance(const QString& exe, qint64 ownPid)
     bool running = false;
     int waits = 0;
     for (;;) {
-        const std::optional<Rivals> seen = rivals(mark, ownPid);
+        const std::optional<Rivals> seen = rivals(mark, ownPid, lock.file());
         // Nothing to be seen of other users' starts: this user's lock is all there is.
         if (!seen)
             break;

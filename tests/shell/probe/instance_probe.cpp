@@ -2,8 +2,9 @@
 //
 //   <probe> <lock folder> [<program name>]
 // Claims as the program of that name (its own file name when none is given). Prints "running",
-// "refused" and the IDs it counted ("refused 12,34"), or "unusable" and what is wrong with the lock. Either stays until its standard input closes,
-// as the program stays while it runs or while its refusal is on screen. With QV_PROBE_UID set (and
+// "refused" and the IDs it counted ("refused 12,34"), or "unusable" and what is wrong with the
+// lock. Either stays until its standard input closes, as the program stays while it runs or while
+// its refusal is on screen. With QV_PROBE_UID set (and
 // the privilege to), it first becomes that user, as a start of another user's session.
 #include "shell/process_list.h"
 
