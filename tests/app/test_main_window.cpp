@@ -604,6 +604,31 @@ TEST_F(ProgramTest, ADamagedDatabaseIsSaidOnceAtStartAndNeverWritten)
     EXPECT_EQ(fileBytes(dbFile()), damaged);
 }
 
+// A database of this program's layout whose table of saved months is gone: said at start as
+// damaged; no month goes into a table made again, and shut-down leaves the file as it is.
+TEST_F(ProgramTest, ADatabaseLackingATableOfItsLayoutIsSaidAndNeverRepaired)
+{
+    stDbPath = work_;
+    ASSERT_EQ(AddTableField(), 0);
+    cn.execute(QStringLiteral("DROP TABLE T_勤務表"));
+    DbClose();
+    const QByteArray before = fileBytes(dbFile());
+
+    ui::setNextAnswer(ui::vbOK);
+    ASSERT_TRUE(start());
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    const QString said = ui::shownMessages()[0].prompt;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("データベースのファイル(集計.db)が壊れています。"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("T_勤務表"))) << said.toStdString();
+    ui::setNextAnswer(ui::vbOK);
+    window_->mdFileKinmuSave->trigger();
+    EXPECT_EQ(ui::shownMessages().back().prompt, QStringLiteral("データベースのファイル(集計.db)が壊れているため、勤務データを保存できません。"));
+    window_->cmd閉じる_Click();
+    EXPECT_TRUE(AppEnded);
+    EXPECT_EQ(ui::shownMessages().size(), 2u);
+    EXPECT_EQ(fileBytes(dbFile()), before);
+}
+
 // A database file that cannot be opened at all: said once at start, as a damaged one is; the
 // month save refuses before it asks anything; shut-down leaves the file alone and says nothing.
 class UnopenableDatabase : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
