@@ -46,8 +46,9 @@ struct InstanceClaim {
 // runs a program of this name holds none. Claiming starts that meet decide by process ID: a start
 // waits while a claiming start of a lower ID has not yet decided, then marks itself running and
 // looks once more; it gives way to any start already running, and once running itself only to a
-// lower ID. So exactly one wins, and a winner is never overtaken by a later start. Where the lock
-// table cannot be read, only this user's starts are seen. A start that does not win never keeps
+// lower ID. So exactly one wins, and a winner is never overtaken by a later start. A start that
+// never decides is waited for a while, then taken for running. Where the lock table cannot be
+// read, only starts that meet this same lock file are seen. A start that does not win never keeps
 // the lock; the winner keeps it until the process ends (or resetProcessState).
 InstanceClaim ClaimOneInstance(const QString& exe, qint64 ownPid);
 // The lock file of that claim for this process's user, in InstanceLockFolder.

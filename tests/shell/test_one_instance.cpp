@@ -148,19 +148,20 @@ TEST_F(OneInstance, OfManyStartsAtOnceWithOwnEnvironmentsExactlyOneRuns)
     EXPECT_EQ(answer(start(kStarts + 2, probe_, lockFolder())), QStringLiteral("running"));
 }
 
-// Two starts at once from other program files: the loser stays on screen saying so, and holds
-// nothing that counts. Three files (the program, a renamed copy, a hard link), many rounds.
-TEST_F(OneInstance, ManyStartsAtOnceFromThreeProgramFilesLeaveExactlyOneRunning)
+// Starts at once from other program files: the losers stay on screen saying so, and hold nothing
+// that counts. The program, a copy of the same name elsewhere, a renamed copy and a hard link.
+TEST_F(OneInstance, ManyStartsAtOnceFromOtherProgramFilesLeaveExactlyOneRunning)
 {
     const QString name = QFileInfo(probe_).fileName();
+    const QString copy = copyProbe(QStringLiteral("copy"));
     const QString link = dir_.filePath(QStringLiteral("bin/qv2"));
     ASSERT_EQ(::link(QFile::encodeName(probe_).constData(), QFile::encodeName(link).constData()), 0);
     const QString renamed = dir_.filePath(QStringLiteral("renamed/qvx"));
     ASSERT_TRUE(QFile::rename(copyProbe(QStringLiteral("renamed")), renamed));
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        exactlyOneOf({probe_, renamed, link}, name, 2);
-        exactlyOneOf({probe_, renamed, link}, name, 21);
+        exactlyOneOf({probe_, copy}, name, 2);
+        exactlyOneOf({probe_, copy, renamed, link}, name, 20);
     }
 }
 
@@ -222,6 +223,43 @@ TEST_F(OneInstance, StartsOfSeveralUsersAtOnceLeaveExactlyOneRunning)
     EXPECT_EQ(answer(third), QStringLiteral("refused"));
     EXPECT_EQ(counted(third), QString::number(first->processId()));
     EXPECT_EQ(answer(start(next_++, program, locks, {name})), QStringLiteral("refused"));
+    endAll();
+}
+
+// Another user's instance where /proc shows each user only their own processes (hidepid=2): the
+// lock table still shows its marks. Needs the privilege to mount a process table of that kind.
+TEST_F(OneInstance, AnotherUsersInstanceCountsWhereTheProcessTableHidesIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to start processes as other users";
+    QTemporaryDir shared(QStringLiteral("/tmp/qvusers-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    const QString locks = shared.filePath(QStringLiteral("lock"));
+    ASSERT_TRUE(QDir().mkpath(locks));
+    ASSERT_EQ(::chmod(QFile::encodeName(locks).constData(), 01777), 0);
+    const QString name = QFileInfo(probe_).fileName();
+    const QString renamed = shared.filePath(QStringLiteral("qvx"));
+    ASSERT_TRUE(QFile::copy(probe_, renamed));
+    // The probe in a view of the file system of its own whose /proc hides other users.
+    const QString hidden = shared.filePath(QStringLiteral("hidden"));
+    {
+        QFile script(hidden);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec unshare --mount --propagation private sh -c "
+                     "'mount -t proc -o hidepid=2 proc /proc && exec \"$0\" \"$@\"' "
+                     + QFile::encodeName(renamed) + " \"$@\"\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(hidden).constData(), 0755), 0);
+
+    QProcess* first = start(next_++, renamed, locks, {name}, QStringLiteral("54321"));
+    ASSERT_EQ(answer(first), QStringLiteral("running"));
+    QProcess* second = start(next_++, hidden, locks, {name}, QStringLiteral("54322"));
+    const QString said = answer(second);
+    if (said.isEmpty())
+        GTEST_SKIP() << "cannot mount a process table here";
+    EXPECT_EQ(said, QStringLiteral("refused"));
+    EXPECT_EQ(counted(second), QString::number(first->processId()));
     endAll();
 }
 
