@@ -223,43 +223,24 @@ TEST_F(OneInstance, StartsOfSeveralUsersAtOnceLeaveExactlyOneRunning)
     EXPECT_EQ(answer(third), QStringLiteral("refused"));
     EXPECT_EQ(counted(third), QString::number(first->processId()));
     EXPECT_EQ(answer(start(next_++, program, locks, {name})), QStringLiteral("refused"));
-    endAll();
-}
 
-// Another user's instance where /proc shows each user only their own processes (hidepid=2): the
-// lock table still shows its marks. Needs the privilege to mount a process table of that kind.
-TEST_F(OneInstance, AnotherUsersInstanceCountsWhereTheProcessTableHidesIt)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs to start processes as other users";
-    QTemporaryDir shared(QStringLiteral("/tmp/qvusers-XXXXXX"));
-    ASSERT_TRUE(shared.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
-    const QString locks = shared.filePath(QStringLiteral("lock"));
-    ASSERT_TRUE(QDir().mkpath(locks));
-    ASSERT_EQ(::chmod(QFile::encodeName(locks).constData(), 01777), 0);
-    const QString name = QFileInfo(probe_).fileName();
-    const QString renamed = shared.filePath(QStringLiteral("qvx"));
-    ASSERT_TRUE(QFile::copy(probe_, renamed));
-    // The probe in a view of the file system of its own whose /proc hides other users.
+    // So is a start whose /proc shows each user only their own processes (hidepid=2): the lock
+    // table still shows the marks. It takes the privilege to mount a process table of that kind.
     const QString hidden = shared.filePath(QStringLiteral("hidden"));
     {
         QFile script(hidden);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nexec unshare --mount --propagation private sh -c "
                      "'mount -t proc -o hidepid=2 proc /proc && exec \"$0\" \"$@\"' "
-                     + QFile::encodeName(renamed) + " \"$@\"\n");
+                     + QFile::encodeName(program) + " \"$@\"\n");
     }
     ASSERT_EQ(::chmod(QFile::encodeName(hidden).constData(), 0755), 0);
-
-    QProcess* first = start(next_++, renamed, locks, {name}, QStringLiteral("54321"));
-    ASSERT_EQ(answer(first), QStringLiteral("running"));
-    QProcess* second = start(next_++, hidden, locks, {name}, QStringLiteral("54322"));
-    const QString said = answer(second);
+    QProcess* hiddenStart = start(next_++, hidden, locks, {name}, users.at(2));
+    const QString said = answer(hiddenStart);
     if (said.isEmpty())
         GTEST_SKIP() << "cannot mount a process table here";
     EXPECT_EQ(said, QStringLiteral("refused"));
-    EXPECT_EQ(counted(second), QString::number(first->processId()));
+    EXPECT_EQ(counted(hiddenStart), QString::number(first->processId()));
     endAll();
 }
 
