@@ -128,8 +128,11 @@ bool frm勤務管理::oneInstanceRefused()
         return true;
     case InstanceClaim::AnotherRuns: break;
     }
-    const QString pids = PidListByName(AppEXEName, ownPid);
-    MsgBox(stAppTitle + QStringLiteral("は既に起動しています！") + kCrLf + kCrLf + QStringLiteral("pIdList = ") + pids,
+    // Every process the claim counted, whatever its name: a renamed copy or a link is listed too.
+    QStringList pids;
+    for (const qint64 pid : claim.counted)
+        pids << QString::number(pid);
+    MsgBox(stAppTitle + QStringLiteral("は既に起動しています！") + kCrLf + kCrLf + QStringLiteral("pIdList = ") + pids.join(QLatin1Char(',')),
            ui::vbOKOnly | ui::vbSystemModal, QStringLiteral("二重起動不可"));
     return true;
 }

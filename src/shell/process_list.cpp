@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 
@@ -93,6 +95,17 @@ QString InstanceLockPath(const QString& exe)
                                              + QStringLiteral(".lock"));
 }
 
+qint64 InstanceClaimMark(const QString& exe)
+{
+    // FNV-1a: the same place in every process. Far past anything a lock file holds.
+    quint32 hash = 2166136261u;
+    for (const char c : exe.toLower().toUtf8()) {
+        hash ^= static_cast<quint8>(c);
+        hash *= 16777619u;
+    }
+    return (qint64(1) << 40) + qint64(hash) * 2;
+}
+
 namespace {
 
 QString lockProblem(const os::InstanceLock& lock)
@@ -118,50 +131,124 @@ QString lockProblem(const os::InstanceLock& lock)
     }
 }
 
-// Whether the process is a start of this user that meets this same lock: one trying this very
-// file now, or one running this very program file in this view of the file system (it takes this
-// lock before anything else). With the lock held here it is losing (or has lost and is saying
-// so), unless it keeps open a lock file that was removed from under it.
-bool startMeetingOwnLock(const os::ProcessInfo& p, os::InstanceLock::Sight sight)
+// Other processes' marks, by process ID. Marks on this start's own file are its own, however the
+// table numbers processes.
+struct Rivals {
+    QList<qint64> claiming;
+    QList<qint64> running;
+};
+
+std::optional<Rivals> rivals(qint64 mark, qint64 ownPid, const os::FileId& ownFile)
 {
-    using Sight = os::InstanceLock::Sight;
-    if (sight == Sight::Apart || sight == Sight::Unknown || !os::runsAsOwnUser(p.pid, ProcRoot))
-        return false;
-    return sight == Sight::Same
-        || (os::runsOwnExecutable(p.pid, ProcRoot) && os::sharesMountNamespace(p.pid, ProcRoot));
+    const auto locks = os::listLocks(ProcRoot);
+    if (!locks)
+        return std::nullopt;
+    Rivals r;
+    for (const os::HeldLock& l : *locks) {
+        // The system joins a holder's two marks into one range; a range reaching further is not
+        // ours (a lock to the end of some file).
+        if (l.whole || l.pid <= 0 || l.pid == ownPid || l.file == ownFile || l.start < mark || l.end < l.start
+            || l.end > mark + 1)
+            continue;
+        if (l.start == mark)
+            r.claiming << l.pid;
+        if (l.end == mark + 1)
+            r.running << l.pid;
+    }
+    return r;
 }
+
+QList<qint64> sortedUnique(QList<qint64> pids)
+{
+    std::sort(pids.begin(), pids.end());
+    pids.erase(std::unique(pids.begin(), pids.end()), pids.end());
+    return pids;
+}
+
+QList<qint64> below(const QList<qint64>& pids, qint64 pid)
+{
+    QList<qint64> out;
+    for (const qint64 p : pids)
+        if (p < pid)
+            out << p;
+    return out;
+}
+
+// Who holds this user's lock file, and every other start of the program that shows a mark.
+QList<qint64> holders(const os::FileId& file, qint64 mark, qint64 ownPid)
+{
+    QList<qint64> pids;
+    if (const auto locks = os::listLocks(ProcRoot)) {
+        for (const os::HeldLock& l : *locks)
+            if (l.whole && l.file == file && l.pid > 0 && l.pid != ownPid)
+                pids << l.pid;
+    }
+    if (const auto seen = rivals(mark, ownPid, {}))
+        pids << seen->claiming << seen->running;
+    return sortedUnique(pids);
+}
+
+// Looks at the lock table while a start ahead decides; it needs a few.
+constexpr int kClaimRounds = 1000;
+constexpr int kClaimPauseMs = 2;
 
 }  // namespace
 
 InstanceClaim ClaimOneInstance(const QString& exe, qint64 ownPid)
 {
     InstanceClaim claim;
-    switch (instanceLock().tryLock(InstanceLockPath(exe))) {
+    os::InstanceLock& lock = instanceLock();
+    const qint64 mark = InstanceClaimMark(exe);
+    switch (lock.tryLock(InstanceLockPath(exe))) {
     case os::InstanceLock::Taken: break;
-    case os::InstanceLock::Busy: claim.outcome = InstanceClaim::AnotherRuns; return claim;
+    case os::InstanceLock::Busy:
+        claim.outcome = InstanceClaim::AnotherRuns;
+        claim.counted = holders(lock.file(), mark, ownPid);
+        return claim;
     case os::InstanceLock::Unavailable:
         // Without the lock nothing is known of other starts: refusing is safe, two instances are not.
-        claim.problem = lockProblem(instanceLock());
+        claim.problem = lockProblem(lock);
         return claim;
     }
-    // Whatever its name: a renamed copy or a link to the program file is the program all the same.
-    // A process of that name that cannot be looked at closer (another user's, another build, one
-    // in another view of the file system) may hold a lock of its own: it counts.
-    for (const os::ProcessInfo& p : os::listProcesses(ProcRoot)) {
-        if (p.pid == ownPid)
-            continue;
-        const os::InstanceLock::Sight sight = instanceLock().sightIn(p.pid, ProcRoot);
-        const bool related = sameText(p.name, exe) || os::runsOwnExecutable(p.pid, ProcRoot)
-            || sight == os::InstanceLock::Sight::Same || sight == os::InstanceLock::Sight::Apart;
-        if (!related || startMeetingOwnLock(p, sight))
-            continue;
-        // A losing start that has ended meanwhile could no longer be looked at, and holds nothing.
-        if (!os::processListed(p.pid, ProcRoot))
-            continue;
-        instanceLock().release();
-        claim.outcome = InstanceClaim::AnotherRuns;
+    const auto giveWay = [&](InstanceClaim::Outcome outcome, const QList<qint64>& counted) {
+        if (outcome == InstanceClaim::LockUnusable)
+            claim.problem = lockProblem(lock);
+        lock.release();
+        claim.outcome = outcome;
+        claim.counted = sortedUnique(counted);
         return claim;
+    };
+    if (!lock.mark(mark))
+        return giveWay(InstanceClaim::LockUnusable, {});
+    bool running = false;
+    int waits = 0;
+    for (;;) {
+        const std::optional<Rivals> seen = rivals(mark, ownPid, lock.file());
+        // Nothing to be seen of other users' starts: this user's lock is all there is.
+        if (!seen)
+            break;
+        const QList<qint64> ahead = running ? below(seen->running, ownPid) : seen->running;
+        if (!ahead.isEmpty())
+            return giveWay(InstanceClaim::AnotherRuns, ahead);
+        QList<qint64> undecided;
+        for (const qint64 pid : below(seen->claiming, ownPid))
+            if (!seen->running.contains(pid))
+                undecided << pid;
+        if (!undecided.isEmpty()) {
+            // A start ahead that never decides (stopped) may yet run.
+            if (++waits == kClaimRounds)
+                return giveWay(InstanceClaim::AnotherRuns, undecided);
+            os::sleepMs(kClaimPauseMs);
+            continue;
+        }
+        if (running)
+            break;
+        if (!lock.mark(mark + 1))
+            return giveWay(InstanceClaim::LockUnusable, {});
+        running = true;
     }
+    if (!running && !lock.mark(mark + 1))
+        return giveWay(InstanceClaim::LockUnusable, {});
     claim.outcome = InstanceClaim::Won;
     return claim;
 }

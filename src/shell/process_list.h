@@ -3,6 +3,7 @@
 // the program's own priority.
 #include "platform/db/table_array.h"
 
+#include <QList>
 #include <QString>
 
 // The process table's folder (/proc); tests point it at a fake one.
@@ -37,17 +38,27 @@ struct InstanceClaim {
     Outcome outcome = LockUnusable;
     // LockUnusable: what is wrong with the lock file, in the user's words.
     QString problem;
+    // AnotherRuns: the processes that counted, ascending; empty when none could be named.
+    QList<qint64> counted;
 };
-// Makes this process the program's one running instance on the machine. Each user has a lock of
-// their own, taken atomically, so of any number of simultaneous starts of a user exactly one wins;
-// it lasts until the process ends (or resetProcessState). Then the process table is looked at:
-// another user's process of that name counts as running, and so does any process, whatever its
-// name, that runs this very program file or keeps a lock file by this path open, unless it is a
-// start of this user that necessarily meets this same lock (see ClaimOneInstance). A start that
-// does not win never keeps the lock.
+// Makes this process the program's one running instance on the machine. Each user has a lock
+// file of their own (another user cannot keep it), taken atomically, so of any number of
+// simultaneous starts of a user one goes on. That start marks its lock file as claiming the
+// program; the system's lock table shows the mark whoever holds it, whatever the file is now
+// called and wherever it lies. A start counts another only by its marks: a process that merely
+// runs a program of this name holds none. Claiming starts that meet decide by process ID: a start
+// waits while a claiming start of a lower ID has not yet decided, then marks itself running and
+// looks once more; it gives way to any start already running, and once running itself only to a
+// lower ID. So exactly one wins, and a winner is never overtaken by a later start. A start that
+// never decides is waited for a while, then taken for running. Where the lock table cannot be
+// read, only starts that meet this same lock file are seen. A start that does not win never keeps
+// the lock; the winner keeps it until the process ends (or resetProcessState).
 InstanceClaim ClaimOneInstance(const QString& exe, qint64 ownPid);
 // The lock file of that claim for this process's user, in InstanceLockFolder.
 QString InstanceLockPath(const QString& exe);
+// Where every claim of the program of that name, whoever makes it, marks its lock file: claiming
+// at this byte, running at the next; a program of another name has a place of its own.
+qint64 InstanceClaimMark(const QString& exe);
 QString ProcNameByPid(qint64 pid);
 // The ID of the first process (in name order) whose name contains the text; -1 when none.
 qint64 PidByName(const QString& text);

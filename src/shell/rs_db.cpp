@@ -268,6 +268,18 @@ bool DbConnect(QString& path)
     return true;
 }
 
+void LeaveDamaged(const QString& problem, const QString& path)
+{
+    showStartupNotice(QStringLiteral("データベースのファイル(集計.db)が壊れています。")
+                          + QStringLiteral("\n読み取り専用で開きます。シフト表や設定はデータベースに保存できません。")
+                          + QStringLiteral("\nバックアップから戻すか、このファイルの名前を変えて残すと、次の起動で新しいデータベースを作ります。")
+                          + QStringLiteral("\n\n") + problem,
+                      path);
+    DbDamaged = true;
+    DbOpenReadOnly = true;
+    DbErrShown = true;
+}
+
 bool DbReadOnly()
 {
     const QString path = DefaultDbPath();
@@ -308,14 +320,7 @@ bool DbReadOnly()
         return true;
     }
     if (!problem.isEmpty()) {
-        showStartupNotice(QStringLiteral("データベースのファイル(集計.db)が壊れています。")
-                              + QStringLiteral("\n読み取り専用で開きます。シフト表や設定はデータベースに保存できません。")
-                              + QStringLiteral("\nバックアップから戻すか、このファイルの名前を変えて残すと、次の起動で新しいデータベースを作ります。")
-                              + QStringLiteral("\n\n") + problem,
-                          path);
-        DbDamaged = true;
-        DbOpenReadOnly = true;
-        DbErrShown = true;
+        LeaveDamaged(problem, path);
         return true;
     }
     // SQLite writes its journal beside the file, so the folder must be writable too.

@@ -55,6 +55,9 @@ void DbClose();
 // with no message, when it can (a missing file in a writable folder included: the first
 // connection makes a new database).
 bool DbReadOnly();
+// A damaged file, with what is wrong with it: said once, and only read this run (DbDamaged,
+// DbOpenReadOnly). Takes effect at the next connection.
+void LeaveDamaged(const QString& problem, const QString& path);
 
 int RsOpen(const QString& sql, bool silent = false, const QString& path = {}, bool readOnly = false,
            bool forwardOnly = false);

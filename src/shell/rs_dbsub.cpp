@@ -108,6 +108,23 @@ void logStep(const QString& text)
     MemLog(QStringLiteral("AddTableField: ") + text);
 }
 
+// The first table or column of the layout the file lacks, in the user's words; "" when none.
+QString missingPiece()
+{
+    for (const Table& t : layout()) {
+        const QString table = QString::fromUtf8(t.name);
+        if (!cn.tableExists(table))
+            return QStringLiteral("テーブル %1 がありません。").arg(table);
+        const QStringList columns = cn.columns(table);
+        for (const Column& c : t.columns) {
+            const QString column = columnName(QString::fromUtf8(c.definition));
+            if (!columns.contains(column, Qt::CaseInsensitive))
+                return QStringLiteral("テーブル %1 に列 %2 がありません。").arg(table, column);
+        }
+    }
+    return {};
+}
+
 // Every missing piece of the layout; false when a step failed (the others still run).
 bool upgradeSteps()
 {
@@ -200,6 +217,15 @@ int AddTableField()
                        ui::vbOKOnly | ui::vbExclamation | ui::vbSystemModal, stAppTitle);
             }
             return 1;
+        }
+        // A file of this very layout that lacks a piece of it lost it: made again empty, every
+        // saved row would lose what it held there.
+        const QString missing = version == kSchemaVersion ? missingPiece() : QString();
+        if (!missing.isEmpty()) {
+            const QString path = cn.path();
+            DbClose();
+            LeaveDamaged(missing, path);
+            return DbConnect() ? -1 : 1;
         }
         db::Transaction t(cn);
         if (upgradeSteps() && version < kSchemaVersion)

@@ -8,9 +8,10 @@
 // was written by a newer program and is only read.
 inline constexpr int kSchemaVersion = 1;
 
-// Creates whatever tables, columns, views and indexes are missing; never touches what exists.
-// Everything happens in one transaction and shows no message (except for a file from a newer
-// program, which is then opened read-only). 0 done (a step that failed alone is logged and left
+// Creates whatever tables, columns, views and indexes a file of an older layout lacks; never
+// touches what exists. Everything happens in one transaction and shows no message, except for a
+// file from a newer program and for a file of this layout that lacks a table or a column (it is
+// damaged): both are then opened read-only and left as they are. 0 done (a step that failed alone is logged and left
 // for the next start), 1 read-only, -1 failed before any step ran.
 int AddTableField();
 // Creates the table with its first column when it does not exist: 0 created, 1 there already,

@@ -124,18 +124,39 @@ TEST_F(ProgramTest, ChecksAndErrorsEndTheStartUp)
     EXPECT_FALSE(xlApp);
     exe.remove();
 
+    // A renamed copy of the program runs and holds the claim: the message names what the lock
+    // table shows holding it.
     QDir(proc_.path()).mkpath(QStringLiteral("4242"));
     QFile stat(proc_.filePath(QStringLiteral("4242/stat")));
     ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
-    stat.write("4242 (qvmain) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 1 1 1");
+    stat.write("4242 (qvx) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 1 1 1");
     stat.close();
-    // The running instance holds the claim; the message lists what the process table shows.
+    const auto lockTable = [&](const QString& lines) {
+        QFile locks(proc_.filePath(QStringLiteral("locks")));
+        ASSERT_TRUE(locks.open(QIODevice::WriteOnly));
+        locks.write(lines.toUtf8());
+    };
+    const qint64 mark = InstanceClaimMark(AppEXEName);
+    const auto marks = [&](qint64 pid, const os::FileId& file) {
+        return QStringLiteral("1: POSIX  ADVISORY  READ %1 %2:%3:%4 %5 %6\n")
+            .arg(pid)
+            .arg(file.major, 2, 16, QLatin1Char('0'))
+            .arg(file.minor, 2, 16, QLatin1Char('0'))
+            .arg(file.inode)
+            .arg(mark)
+            .arg(mark + 1);
+    };
     os::InstanceLock running;
     ASSERT_EQ(running.tryLock(InstanceLockPath(AppEXEName)), os::InstanceLock::Taken);
+    lockTable(QStringLiteral("1: FLOCK  ADVISORY  WRITE 4242 %1:%2:%3 0 EOF\n")
+                  .arg(running.file().major, 2, 16, QLatin1Char('0'))
+                  .arg(running.file().minor, 2, 16, QLatin1Char('0'))
+                  .arg(running.file().inode)
+              + marks(4242, running.file()));
     ui::resetMessages();
     EXPECT_FALSE(start());
     EXPECT_EQ(lastTitle(), QStringLiteral("二重起動不可"));
-    EXPECT_TRUE(ui::shownMessages().back().prompt.endsWith(QStringLiteral("pIdList = 4242")));
+    EXPECT_TRUE(ui::shownMessages().back().prompt.endsWith(QStringLiteral("pIdList = 4242"))) << ui::shownMessages().back().prompt.toStdString();
     EXPECT_FALSE(xlApp);
     EXPECT_FALSE(QFile::exists(dbFile()));
 
@@ -151,52 +172,30 @@ TEST_F(ProgramTest, ChecksAndErrorsEndTheStartUp)
     qputenv("XDG_CONFIG_HOME", config);
     qputenv("TMPDIR", tmp);
 
-    // Once it has ended, a process of another program file of that name still counts as running,
-    // and the refused start leaves the lock free.
+    // Once it has ended, instances whose lock files lie elsewhere (another user's, or one renamed
+    // from under its instance) still count, each named; the refused start leaves the lock free.
     running.release();
     const auto lockIsFree = [] {
         os::InstanceLock probe;
         return probe.tryLock(InstanceLockPath(AppEXEName)) == os::InstanceLock::Taken;
     };
-    QDir(proc_.path()).mkpath(QStringLiteral("older"));
-    QFile older(proc_.filePath(QStringLiteral("older/qvmain")));
-    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-    older.close();
-    ASSERT_TRUE(QFile::link(older.fileName(), proc_.filePath(QStringLiteral("4242/exe"))));
+    lockTable(marks(4242, {0xfe, 0, 777}) + marks(31, {0xfe, 0, 778}));
     ui::resetMessages();
     EXPECT_FALSE(start());
     EXPECT_EQ(lastTitle(), QStringLiteral("二重起動不可"));
+    EXPECT_TRUE(ui::shownMessages().back().prompt.endsWith(QStringLiteral("pIdList = 31,4242"))) << ui::shownMessages().back().prompt.toStdString();
     EXPECT_TRUE(lockIsFree());
 
-    // This very file run in another view of the file system may hold a lock of its own: it counts.
-    QFile::remove(proc_.filePath(QStringLiteral("4242/exe")));
-    const QString own = QCoreApplication::applicationFilePath();
-    ASSERT_TRUE(QFile::link(own, proc_.filePath(QStringLiteral("4242/exe"))));
-    const QString exeName = std::exchange(AppEXEName, QFileInfo(own).fileName());
-    ui::resetMessages();
-    EXPECT_FALSE(start());
-    EXPECT_EQ(lastTitle(), QStringLiteral("二重起動不可"));
-    EXPECT_TRUE(lockIsFree());
-
-    // The same file in the same view still counts while it keeps open a lock file that has been
-    // removed from under it (the lock of an instance that started before).
-    ASSERT_TRUE(QDir(proc_.path()).mkpath(QStringLiteral("4242/ns")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/ns/mnt"), proc_.filePath(QStringLiteral("4242/ns/mnt"))));
-    ASSERT_TRUE(QDir(proc_.path()).mkpath(QStringLiteral("4242/fd")));
-    const QString staleLock = proc_.filePath(QStringLiteral("4242/fd/3"));
-    ASSERT_TRUE(QFile::link(QFileInfo(InstanceLockPath(AppEXEName)).canonicalFilePath() + QStringLiteral(" (deleted)"), staleLock));
-    ui::resetMessages();
-    EXPECT_FALSE(start());
-    EXPECT_EQ(lastTitle(), QStringLiteral("二重起動不可"));
-    EXPECT_TRUE(lockIsFree());
-
-    // Without it, it meets this same lock: a start that is losing, which does not stop this one;
-    // an error ends it instead, with its number and description.
-    QFile::remove(staleLock);
+    // A process of the program's name that holds no claim (a start that lost and says so) does not
+    // stop this one; an error ends it instead, with its number and description.
+    QFile::remove(proc_.filePath(QStringLiteral("4242/stat")));
+    ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
+    stat.write("4242 (qvmain) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 1 1 1");
+    stat.close();
+    lockTable(QString());
     QFile::remove(book());
     ui::resetMessages();
     EXPECT_FALSE(start());
-    AppEXEName = exeName;
     ASSERT_EQ(ui::shownMessages().size(), 1u);
     EXPECT_TRUE(ui::shownMessages()[0].prompt.startsWith(QStringLiteral("1004 "))) << ui::shownMessages()[0].prompt.toStdString();
     EXPECT_TRUE(ui::shownMessages()[0].prompt.contains(QStringLiteral("shift.xlsm")));
@@ -616,6 +615,31 @@ TEST_F(ProgramTest, ADamagedDatabaseIsSaidOnceAtStartAndNeverWritten)
     EXPECT_TRUE(AppEnded);
     EXPECT_EQ(ui::shownMessages().size(), 2u);
     EXPECT_EQ(fileBytes(dbFile()), damaged);
+}
+
+// A database of this program's layout whose table of saved months is gone: said at start as
+// damaged; no month goes into a table made again, and shut-down leaves the file as it is.
+TEST_F(ProgramTest, ADatabaseLackingATableOfItsLayoutIsSaidAndNeverRepaired)
+{
+    stDbPath = work_;
+    ASSERT_EQ(AddTableField(), 0);
+    cn.execute(QStringLiteral("DROP TABLE T_勤務表"));
+    DbClose();
+    const QByteArray before = fileBytes(dbFile());
+
+    ui::setNextAnswer(ui::vbOK);
+    ASSERT_TRUE(start());
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    const QString said = ui::shownMessages()[0].prompt;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("データベースのファイル(集計.db)が壊れています。"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("T_勤務表"))) << said.toStdString();
+    ui::setNextAnswer(ui::vbOK);
+    window_->mdFileKinmuSave->trigger();
+    EXPECT_EQ(ui::shownMessages().back().prompt, QStringLiteral("データベースのファイル(集計.db)が壊れているため、勤務データを保存できません。"));
+    window_->cmd閉じる_Click();
+    EXPECT_TRUE(AppEnded);
+    EXPECT_EQ(ui::shownMessages().size(), 2u);
+    EXPECT_EQ(fileBytes(dbFile()), before);
 }
 
 // A database file that cannot be opened at all: said once at start, as a damaged one is; the

@@ -1,6 +1,7 @@
 // One running instance on the machine, however each start's environment is set, tried with real
 // processes: a copy of the probe under a name of this test run's own, so that the suites of other
 // builds running at the same time neither see nor count it.
+#include "manual_clock.h"
 #include "reset_test.h"
 
 #include "platform/os/process.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -31,10 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& p : started_) {
-            p->closeWriteChannel();
-            p->waitForFinished(-1);
-        }
+        endAll();
         ResetTest::TearDown();
     }
 
@@ -48,7 +47,8 @@ protected:
     }
 
     // Starts the probe with a home, configuration and temporary folder of its own (numbered n).
-    QProcess* start(int n, const QString& program, const QString& lockFolder, const QStringList& more = {})
+    QProcess* start(int n, const QString& program, const QString& lockFolder, const QStringList& more = {},
+                    const QString& user = {})
     {
         const QString own = dir_.filePath(QStringLiteral("env%1").arg(n));
         QDir().mkpath(own + QStringLiteral("/tmp"));
@@ -57,6 +57,8 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), own);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), own);
         env.insert(QStringLiteral("TMPDIR"), own + QStringLiteral("/tmp"));
+        if (!user.isEmpty())
+            env.insert(QStringLiteral("QV_PROBE_UID"), user);
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -66,17 +68,47 @@ protected:
     }
     QString lockFolder() const { return dir_.filePath(QStringLiteral("lock")); }
 
-    // What the probe said of its claim.
-    static QString answer(QProcess* p)
+    // What the probe said of its claim: "running" or "refused".
+    QString answer(QProcess* p)
     {
         while (!p->canReadLine() && p->waitForReadyRead(-1)) {
         }
-        return QString::fromUtf8(p->readLine()).trimmed();
+        const QString line = QString::fromUtf8(p->readLine()).trimmed();
+        counted_[p] = line.section(QLatin1Char(' '), 1);
+        return line.section(QLatin1Char(' '), 0, 0);
+    }
+    // The IDs a refused probe counted, joined by ",".
+    QString counted(QProcess* p) const { return counted_.value(p); }
+    void endAll()
+    {
+        for (auto& p : started_) {
+            p->closeWriteChannel();
+            p->waitForFinished(-1);
+        }
+    }
+
+    // Starts at the same moment, each from one of the program files (in turn) and claiming as the
+    // program of that name: exactly one runs, whatever ran before has ended.
+    void exactlyOneOf(const QStringList& files, const QString& name, int starts)
+    {
+        std::vector<QProcess*> all;
+        for (int n = 0; n < starts; ++n)
+            all.push_back(start(next_++, files.at(n % files.size()), lockFolder(), {name}));
+        int running = 0;
+        for (QProcess* p : all) {
+            const QString said = answer(p);
+            EXPECT_TRUE(said == QStringLiteral("running") || said == QStringLiteral("refused")) << said.toStdString();
+            running += said == QStringLiteral("running");
+        }
+        EXPECT_EQ(running, 1);
+        endAll();
     }
 
     QTemporaryDir dir_;
     QString probe_;
     std::vector<std::unique_ptr<QProcess>> started_;
+    QHash<QProcess*, QString> counted_;
+    int next_ = 100;
 };
 
 }  // namespace
@@ -104,34 +136,112 @@ TEST_F(OneInstance, OfManyStartsAtOnceWithOwnEnvironmentsExactlyOneRuns)
 
     // A later start under yet another environment is refused too.
     EXPECT_EQ(answer(start(kStarts, probe_, lockFolder())), QStringLiteral("refused"));
-    // Another program file of the same name whose lock lies elsewhere (an older build) is refused
-    // by the process table.
+    // Another program file of the same name whose lock lies elsewhere (another build) sees the
+    // running one's mark.
     const QString other = copyProbe(QStringLiteral("other"));
     QDir(dir_.path()).mkpath(QStringLiteral("otherlock"));
     EXPECT_EQ(answer(start(kStarts + 1, other, dir_.filePath(QStringLiteral("otherlock")))), QStringLiteral("refused"));
 
     // Once the running one has ended (and the refused ones with it), the next start runs.
-    for (auto& p : started_) {
-        p->closeWriteChannel();
-        p->waitForFinished(-1);
-    }
+    endAll();
     ASSERT_EQ(running->exitCode(), 0);
     EXPECT_EQ(answer(start(kStarts + 2, probe_, lockFolder())), QStringLiteral("running"));
 }
 
-// A lock file removed while an instance runs (a cleaner of the temporary folder, a user): the
-// next start takes a new file's lock, but the instance still holds the old one and counts.
-TEST_F(OneInstance, AnInstanceWhoseLockFileWasRemovedStillCounts)
+// Starts at once from other program files: the losers stay on screen saying so, and hold nothing
+// that counts. The program, a copy of the same name elsewhere, a renamed copy and a hard link.
+TEST_F(OneInstance, ManyStartsAtOnceFromOtherProgramFilesLeaveExactlyOneRunning)
 {
-    QProcess* first = start(0, probe_, lockFolder());
-    ASSERT_EQ(answer(first), QStringLiteral("running"));
+    const QString name = QFileInfo(probe_).fileName();
+    const QString copy = copyProbe(QStringLiteral("copy"));
+    const QString link = dir_.filePath(QStringLiteral("bin/qv2"));
+    ASSERT_EQ(::link(QFile::encodeName(probe_).constData(), QFile::encodeName(link).constData()), 0);
+    const QString renamed = dir_.filePath(QStringLiteral("renamed/qvx"));
+    ASSERT_TRUE(QFile::rename(copyProbe(QStringLiteral("renamed")), renamed));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        exactlyOneOf({probe_, copy}, name, 2);
+        exactlyOneOf({probe_, copy, renamed, link}, name, 20);
+    }
+}
+
+// A lock file removed or renamed while an instance runs (a cleaner of the temporary folder, a
+// user): the next start takes a new file's lock, but the instance still holds the old one, counts
+// and is named.
+TEST_F(OneInstance, AnInstanceWhoseLockFileWasRemovedOrRenamedStillCounts)
+{
     InstanceLockFolder = lockFolder();
     const QString lockFile = InstanceLockPath(QFileInfo(probe_).fileName());
-    ASSERT_TRUE(QFile::remove(lockFile));
-    EXPECT_EQ(answer(start(1, probe_, lockFolder())), QStringLiteral("refused"));
-    first->closeWriteChannel();
-    first->waitForFinished(-1);
-    EXPECT_EQ(answer(start(2, probe_, lockFolder())), QStringLiteral("running"));
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename ? "renamed" : "removed");
+        QProcess* first = start(next_++, probe_, lockFolder());
+        ASSERT_EQ(answer(first), QStringLiteral("running"));
+        ASSERT_TRUE(rename ? QFile::rename(lockFile, lockFile + QStringLiteral(".old")) : QFile::remove(lockFile));
+        QProcess* second = start(next_++, probe_, lockFolder());
+        EXPECT_EQ(answer(second), QStringLiteral("refused"));
+        EXPECT_EQ(counted(second), QString::number(first->processId()));
+        endAll();
+    }
+    EXPECT_EQ(answer(start(next_++, probe_, lockFolder())), QStringLiteral("running"));
+}
+
+// Other users' starts: each has a lock file of its own, so only the marks tell them apart. Needs
+// the privilege to start processes as other users.
+TEST_F(OneInstance, StartsOfSeveralUsersAtOnceLeaveExactlyOneRunning)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to start processes as other users";
+    // Out of this run's own temporary folder, which only this user may enter.
+    QTemporaryDir shared(QStringLiteral("/tmp/qvusers-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    const QString locks = shared.filePath(QStringLiteral("lock"));
+    ASSERT_TRUE(QDir().mkpath(locks));
+    ASSERT_EQ(::chmod(QFile::encodeName(locks).constData(), 01777), 0);
+    const QString name = QFileInfo(probe_).fileName();
+    const QString program = shared.filePath(name);
+    const QString renamed = shared.filePath(QStringLiteral("qvx"));
+    ASSERT_TRUE(QFile::copy(probe_, program));
+    ASSERT_TRUE(QFile::copy(probe_, renamed));
+    const QStringList users = {QStringLiteral("54321"), QStringLiteral("54322"), QStringLiteral("54323")};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<QProcess*> all;
+        for (int n = 0; n < 12; ++n)
+            all.push_back(start(next_++, n % 2 ? renamed : program, locks, {name}, users.at(n % users.size())));
+        int running = 0;
+        for (QProcess* p : all)
+            running += answer(p) == QStringLiteral("running");
+        EXPECT_EQ(running, 1);
+        endAll();
+    }
+
+    // Another user's renamed copy runs: a third user's start and this user's are refused and name it.
+    QProcess* first = start(next_++, renamed, locks, {name}, users.at(0));
+    ASSERT_EQ(answer(first), QStringLiteral("running"));
+    QProcess* third = start(next_++, program, locks, {name}, users.at(1));
+    EXPECT_EQ(answer(third), QStringLiteral("refused"));
+    EXPECT_EQ(counted(third), QString::number(first->processId()));
+    EXPECT_EQ(answer(start(next_++, program, locks, {name})), QStringLiteral("refused"));
+
+    // So is a start whose /proc shows each user only their own processes (hidepid=2): the lock
+    // table still shows the marks. It takes the privilege to mount a process table of that kind.
+    const QString hidden = shared.filePath(QStringLiteral("hidden"));
+    {
+        QFile script(hidden);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec unshare --mount --propagation private sh -c "
+                     "'mount -t proc -o hidepid=2 proc /proc && exec \"$0\" \"$@\"' "
+                     + QFile::encodeName(program) + " \"$@\"\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(hidden).constData(), 0755), 0);
+    QProcess* hiddenStart = start(next_++, hidden, locks, {name}, users.at(2));
+    const QString said = answer(hiddenStart);
+    if (said.isEmpty())
+        GTEST_SKIP() << "cannot mount a process table here";
+    EXPECT_EQ(said, QStringLiteral("refused"));
+    EXPECT_EQ(counted(hiddenStart), QString::number(first->processId()));
+    endAll();
 }
 
 // The same with real processes: the running instance is a hard link to the program file or a
@@ -151,9 +261,10 @@ TEST_F(OneInstance, AnInstanceUnderAnotherNameStillCountsOnceItsLockFileIsRemove
         QProcess* first = start(n++, running, lockFolder(), {name});
         ASSERT_EQ(answer(first), QStringLiteral("running"));
         ASSERT_TRUE(QFile::remove(lockFile));
-        EXPECT_EQ(answer(start(n++, probe_, lockFolder())), QStringLiteral("refused"));
-        first->closeWriteChannel();
-        first->waitForFinished(-1);
+        QProcess* second = start(n++, probe_, lockFolder());
+        EXPECT_EQ(answer(second), QStringLiteral("refused"));
+        EXPECT_EQ(counted(second), QString::number(first->processId()));
+        endAll();
     }
     EXPECT_EQ(answer(start(n, probe_, lockFolder())), QStringLiteral("running"));
 }
@@ -207,66 +318,61 @@ TEST_F(OneInstance, AnUnusableLockFileIsSaidForWhatItIs)
     EXPECT_EQ(claim(lockFolder()).outcome, InstanceClaim::Won);
 }
 
-// The instance's lock file has been removed (a cleaner of the temporary folder): the next start
-// takes a new file's lock, and the process table must tell whether the program runs. It does
-// whatever the running program file is called: a copy under another name keeps the removed lock
-// file open, a link to this very file runs it.
-TEST_F(OneInstance, AProcessOfAnotherNameRunningThisFileOrKeepingTheLockOpenCounts)
+// What counts is read from the system's lock table alone, which lists every user's locks even
+// where their processes are hidden (/proc mounted with hidepid=2): here a table of nothing but
+// locks. A process of the program's name holding none does not count.
+TEST_F(OneInstance, TheLockTableAloneTellsWhatCounts)
 {
-    // The path as the process table shows open files: through no link.
-    InstanceLockFolder = QFileInfo(lockFolder()).canonicalFilePath();
-    const QString lockFile = InstanceLockPath(QStringLiteral("qvmain"));
-    const QString removed = lockFile + QStringLiteral(" (deleted)");
-    os::InstanceLock running;
-    ASSERT_EQ(running.tryLock(lockFile), os::InstanceLock::Taken);
-    // Renamed, as the process table then names it: the running instance keeps it open.
-    ASSERT_TRUE(QFile::rename(lockFile, removed));
-    const QString copy = dir_.filePath(QStringLiteral("qvx"));
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
-
+    const qint64 mark = InstanceClaimMark(QStringLiteral("qvmain"));
+    EXPECT_NE(InstanceClaimMark(QStringLiteral("other")), mark);
+    EXPECT_EQ(InstanceClaimMark(QStringLiteral("QVMAIN")), mark);
+    const auto posix = [](qint64 pid, qint64 start, const QString& end) {
+        return QStringLiteral("1: POSIX  ADVISORY  READ %1 fe:00:777 %2 %3\n").arg(pid).arg(start).arg(end);
+    };
+    const auto at = [&](qint64 pid, qint64 start, qint64 end) { return posix(pid, start, QString::number(end)); };
     struct Case {
         const char* what;
-        QString exe;     // the program file it runs
-        bool ownView;    // it sees the file system as this process does
-        QString opened;  // a file it keeps open, by the path the table shows
-        bool counts;
+        QString table;  // the lines of the lock table; a null text: it cannot be read
+        const char* counted;  // null: this start wins
     };
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString other = dir_.filePath(QStringLiteral("other"));
-    {
-        QFile file(other);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
     const std::vector<Case> cases = {
-        {"a copy keeping the removed lock file open", copy, true, removed, true},
-        {"a link to this file keeping the removed lock file open", self, true, removed, true},
-        {"this file seen from another view", self, false, QString(), true},
-        {"a copy that keeps nothing of the lock open", copy, true, QString(), false},
-        {"a copy's start trying the new lock file", copy, true, lockFile, false},
-        {"a start of this file trying the new lock file", self, true, lockFile, false},
-        {"any other program keeping the removed lock file open", other, true, removed, true},
+        {"no table to read", QString(), nullptr},
+        {"nothing held", QStringLiteral(""), nullptr},
+        {"another instance runs", at(4242, mark, mark + 1), "4242"},
+        {"two run, marked apart", at(4242, mark + 1, mark + 1) + at(31, mark, mark) + at(31, mark + 1, mark + 1), "31,4242"},
+        {"another user's start behind this one, still deciding", at(4242, mark, mark), nullptr},
+        {"this start's own marks", at(100, mark, mark + 1), nullptr},
+        {"a lock to the end of a file", posix(42, 0, QStringLiteral("EOF")) + at(42, mark, mark + 2), nullptr},
+        {"a whole-file lock", QStringLiteral("1: FLOCK  ADVISORY  WRITE 42 fe:00:777 0 EOF\n"), nullptr},
+        {"a waiter", QStringLiteral("1: -> POSIX  ADVISORY  READ 42 fe:00:777 %1 %2\n").arg(mark).arg(mark + 1), nullptr},
+        {"another program's marks", at(42, mark + 2, mark + 3), nullptr},
+        {"a start ahead that never decides", at(42, mark, mark), "42"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir table;
         const QDir proc(table.path());
-        ASSERT_TRUE(proc.mkpath(QStringLiteral("4242/fd")));
-        QFile stat(proc.filePath(QStringLiteral("4242/stat")));
+        // A process of the program's name, in its own view of the file system, holding nothing.
+        ASSERT_TRUE(proc.mkpath(QStringLiteral("4243")));
+        QFile stat(proc.filePath(QStringLiteral("4243/stat")));
         ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
-        stat.write("4242 (qvx) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 1 1 1");
+        stat.write("4243 (qvmain) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 1 1 1");
         stat.close();
-        ASSERT_TRUE(QFile::link(c.exe, proc.filePath(QStringLiteral("4242/exe"))));
-        if (c.ownView) {
-            ASSERT_TRUE(proc.mkpath(QStringLiteral("4242/ns")));
-            ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/ns/mnt"), proc.filePath(QStringLiteral("4242/ns/mnt"))));
-        }
-        if (!c.opened.isEmpty()) {
-            ASSERT_TRUE(QFile::link(c.opened, proc.filePath(QStringLiteral("4242/fd/3"))));
+        ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), proc.filePath(QStringLiteral("4243/exe"))));
+        if (!c.table.isNull()) {
+            QFile locks(proc.filePath(QStringLiteral("locks")));
+            ASSERT_TRUE(locks.open(QIODevice::WriteOnly));
+            locks.write(c.table.toUtf8());
         }
         ProcRoot = table.path();
-        InstanceLockFolder = QFileInfo(lockFolder()).canonicalFilePath();
+        InstanceLockFolder = lockFolder();
+        ManualClock clock;
         const InstanceClaim claim = ClaimOneInstance(QStringLiteral("qvmain"), 100);
-        EXPECT_EQ(claim.outcome, c.counts ? InstanceClaim::AnotherRuns : InstanceClaim::Won);
+        QStringList counted;
+        for (const qint64 pid : claim.counted)
+            counted << QString::number(pid);
+        EXPECT_EQ(claim.outcome, c.counted ? InstanceClaim::AnotherRuns : InstanceClaim::Won);
+        EXPECT_EQ(counted.join(QLatin1Char(',')), QString::fromUtf8(c.counted ? c.counted : ""));
         resetProcessState();
     }
 }

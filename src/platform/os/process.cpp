@@ -11,11 +11,11 @@
 #include <map>
 #include <cerrno>
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace os {
@@ -66,20 +66,6 @@ QString exeName(const QString& dir)
     return QFileInfo(target).fileName();
 }
 
-// The path an open file was opened by, as the process table names it, without the mark the
-// table adds once that file has been removed; empty when it cannot be read.
-QByteArray openedPath(const QByteArray& link)
-{
-    char buf[4096];
-    const ssize_t n = ::readlink(link.constData(), buf, sizeof buf);
-    if (n <= 0 || size_t(n) >= sizeof buf)
-        return {};
-    QByteArray path(buf, qsizetype(n));
-    if (path.endsWith(" (deleted)"))
-        path.chop(10);
-    return path;
-}
-
 }  // namespace
 
 std::vector<ProcessInfo> listProcesses(const QString& procRoot)
@@ -111,41 +97,49 @@ std::vector<ProcessInfo> listProcesses(const QString& procRoot)
 
 namespace {
 
-// Whether the entry of the process table names the same object as the one of this process.
-bool sameAsOwn(qint64 pid, const QString& procRoot, const char* entry, const char* own)
+// "maj:min:inode", the first two in hex.
+bool parseFileId(const QByteArray& text, FileId& id)
 {
-    struct stat other{};
-    struct stat self{};
-    const QByteArray link = QFile::encodeName(QDir(procRoot).filePath(QString::number(pid) + QLatin1Char('/')
-                                                                      + QString::fromLatin1(entry)));
-    return ::stat(link.constData(), &other) == 0 && ::stat(own, &self) == 0 && other.st_dev == self.st_dev
-        && other.st_ino == self.st_ino;
+    const QList<QByteArray> parts = text.split(':');
+    if (parts.size() != 3)
+        return false;
+    bool a = false;
+    bool b = false;
+    bool c = false;
+    id.major = parts[0].toUInt(&a, 16);
+    id.minor = parts[1].toUInt(&b, 16);
+    id.inode = parts[2].toULongLong(&c);
+    return a && b && c;
 }
 
 }  // namespace
 
-bool runsOwnExecutable(qint64 pid, const QString& procRoot)
+std::optional<std::vector<HeldLock>> listLocks(const QString& procRoot)
 {
-    return sameAsOwn(pid, procRoot, "exe", "/proc/self/exe");
-}
-
-bool sharesMountNamespace(qint64 pid, const QString& procRoot)
-{
-    return sameAsOwn(pid, procRoot, "ns/mnt", "/proc/self/ns/mnt");
-}
-
-bool processListed(qint64 pid, const QString& procRoot)
-{
-    const Stat st = readStat(QDir(procRoot).filePath(QString::number(pid)));
-    return st.ok && st.state != 'Z' && st.state != 'X';
-}
-
-bool runsAsOwnUser(qint64 pid, const QString& procRoot)
-{
-    // The table gives a process's entry to the user it runs as.
-    struct stat st{};
-    const QByteArray entry = QFile::encodeName(QDir(procRoot).filePath(QString::number(pid)));
-    return ::stat(entry.constData(), &st) == 0 && st.st_uid == ::geteuid();
+    QFile f(QDir(procRoot).filePath(QStringLiteral("locks")));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // "1: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF"; a waiter's line has "->" after the number.
+    // Read at once: the table is made while it is read.
+    const QByteArray text = f.readAll();
+    std::vector<HeldLock> out;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> w = line.simplified().split(' ');
+        if (w.size() < 8 || w[1] == "->")
+            continue;
+        HeldLock l;
+        bool pidOk = false;
+        bool startOk = false;
+        l.whole = w[1] == "FLOCK";
+        l.pid = w[4].toLongLong(&pidOk);
+        l.start = w[6].toLongLong(&startOk);
+        bool endOk = w[7] == "EOF";
+        if (!endOk)
+            l.end = w[7].toLongLong(&endOk);
+        if (pidOk && startOk && endOk && parseFileId(w[5], l.file))
+            out.push_back(l);
+    }
+    return out;
 }
 
 qint64 currentPid()
@@ -176,6 +170,7 @@ InstanceLock::Result InstanceLock::tryLock(const QString& path)
         return Taken;
     problem_ = Problem::None;
     error_ = 0;
+    file_ = {};
     const QByteArray name = QFile::encodeName(path);
     // Never through a link: in a shared folder another user could point one anywhere. Without
     // waiting: something else at the path (a pipe) must not hold the start.
@@ -200,6 +195,7 @@ InstanceLock::Result InstanceLock::tryLock(const QString& path)
         ::close(fd);
         return unavailable(Problem::SystemError, error);
     }
+    file_ = FileId{::major(st.st_dev), ::minor(st.st_dev), static_cast<quint64>(st.st_ino)};
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
         return unavailable(S_ISREG(st.st_mode) ? Problem::OtherUser : Problem::NotAFile);
@@ -217,36 +213,20 @@ InstanceLock::Result InstanceLock::tryLock(const QString& path)
     return Taken;
 }
 
-InstanceLock::Sight InstanceLock::sightIn(qint64 pid, const QString& procRoot) const
+bool InstanceLock::mark(qint64 offset)
 {
-    if (fd_ < 0)
-        return Sight::Unknown;
-    struct stat own{};
-    const QByteArray ownPath = openedPath("/proc/self/fd/" + QByteArray::number(fd_));
-    if (ownPath.isEmpty() || ::fstat(fd_, &own) != 0)
-        return Sight::Unknown;
-    const QByteArray folder = QFile::encodeName(QDir(procRoot).filePath(QString::number(pid) + QStringLiteral("/fd")));
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        return Sight::Unknown;
-    Sight sight = Sight::Nothing;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const QByteArray link = folder + '/' + entry->d_name;
-        if (openedPath(link) != ownPath)
-            continue;
-        // The same file: a start that is trying this lock. Another file, or one that cannot be
-        // looked at: a lock of its own.
-        struct stat other{};
-        if (::stat(link.constData(), &other) != 0 || other.st_dev != own.st_dev || other.st_ino != own.st_ino) {
-            sight = Sight::Apart;
-            break;
-        }
-        sight = Sight::Same;
-    }
-    ::closedir(dir);
-    return sight;
+    // A record lock of the process: the table shows its holder. A read lock, so that a read-only
+    // opening serves too.
+    struct flock range{};
+    range.l_type = F_RDLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(offset);
+    range.l_len = 1;
+    if (fd_ >= 0 && ::fcntl(fd_, F_SETLK, &range) == 0)
+        return true;
+    problem_ = Problem::SystemError;
+    error_ = fd_ >= 0 ? errno : EBADF;
+    return false;
 }
 
 void InstanceLock::release()

@@ -3,6 +3,7 @@
 // change its own priority.
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace os {
@@ -25,16 +26,26 @@ bool processAlive(qint64 pid);
 qint64 currentPid();
 // The user this process runs as (effective user ID).
 qint64 currentUserId();
-// Whether the process runs the very file this process runs (the same file under any path; not a
-// file that has since replaced it). False when that cannot be seen (another user's process).
-bool runsOwnExecutable(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
-// Whether the process sees the file system as this process does (the same mount namespace), so
-// that a path names the same file for both. False when that cannot be seen.
-bool sharesMountNamespace(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
-// Whether the process is still in the table and has not ended.
-bool processListed(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
-// Whether the process runs as the user this process runs as. False when that cannot be seen.
-bool runsAsOwnUser(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
+// A file as the system's lock table names it: its device and its inode.
+struct FileId {
+    quint32 major = 0;
+    quint32 minor = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// A lock held on a file, as the system's lock table (procRoot/locks) lists it.
+struct HeldLock {
+    qint64 pid = 0;      // the holder; -1 for a lock of an open file rather than of a process
+    bool whole = false;  // a whole-file lock (flock), else a lock of a byte range
+    FileId file;
+    qint64 start = 0;    // the range of a byte-range lock
+    qint64 end = -1;     // -1: to the end of the file
+};
+// Every lock the table lists as held (waiting ones left out), in any user's or file system
+// view's file, but only of processes this process's table shows; nothing when the table cannot
+// be read.
+std::optional<std::vector<HeldLock>> listLocks(const QString& procRoot = QStringLiteral("/proc"));
 
 // An exclusive lock on a file, held until release or until the process ends however it ends (the
 // system drops it then). Of two holders trying at the same moment, in two processes or in one,
@@ -59,16 +70,18 @@ public:
     Problem problem() const { return problem_; }
     int systemError() const { return error_; }
 
-    // What the process keeps open by this lock's path: nothing; the very file locked here (a start
-    // trying this lock); another file (the lock of an instance that started before that file was
-    // removed or replaced); or Unknown when its open files cannot be seen or nothing is held here.
-    enum class Sight { Nothing, Same, Apart, Unknown };
-    Sight sightIn(qint64 pid, const QString& procRoot = QStringLiteral("/proc")) const;
+    // The last file tryLock met (the one held, or the one found busy).
+    FileId file() const { return file_; }
+    // Locks one byte at offset for reading, beside the file lock: a mark other processes see in
+    // the lock table, held as long as the file lock. The system drops it too when this process
+    // closes any other opening of the same file. False (see systemError) when refused.
+    bool mark(qint64 offset);
 
 private:
     Result unavailable(Problem problem, int error = 0);
 
     int fd_ = -1;
+    FileId file_;
     Problem problem_ = Problem::None;
     int error_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <latch>
@@ -148,4 +149,38 @@ TEST(InstanceLock, AnotherProcessIsRefusedAndAChildStartedMeanwhileDoesNotKeepIt
     EXPECT_EQ(otherProcessTries(), 0);
     child.kill();
     child.waitForFinished();
+}
+
+// The marks and the file lock as the system's lock table lists them, read back as they are.
+TEST(InstanceLock, ItsMarksShowInTheLockTableWithThisProcessAndFile)
+{
+    QTemporaryDir dir;
+    os::InstanceLock lock;
+    ASSERT_EQ(lock.tryLock(dir.filePath(QStringLiteral("qvmain.lock"))), os::InstanceLock::Taken);
+    constexpr qint64 kMark = qint64(1) << 41;
+    ASSERT_TRUE(lock.mark(kMark));
+    const auto held = [&] {
+        std::vector<os::HeldLock> own;
+        const auto table = os::listLocks();
+        EXPECT_TRUE(table.has_value());
+        for (const os::HeldLock& l : table.value_or(std::vector<os::HeldLock>{}))
+            if (l.pid == os::currentPid() && l.file == lock.file())
+                own.push_back(l);
+        return own;
+    };
+    auto own = held();
+    ASSERT_EQ(own.size(), 2u);
+    const auto whole = std::find_if(own.begin(), own.end(), [](const os::HeldLock& l) { return l.whole; });
+    ASSERT_NE(whole, own.end());
+    EXPECT_EQ(whole->end, -1);
+    const auto marked = std::find_if(own.begin(), own.end(), [](const os::HeldLock& l) { return !l.whole; });
+    ASSERT_NE(marked, own.end());
+    EXPECT_EQ(marked->start, kMark);
+    EXPECT_EQ(marked->end, kMark);
+
+    // Let go, nothing of it stays; a table that cannot be read gives nothing at all.
+    lock.release();
+    EXPECT_TRUE(held().empty());
+    EXPECT_FALSE(lock.mark(kMark));
+    EXPECT_FALSE(os::listLocks(dir.filePath(QStringLiteral("none"))).has_value());
 }

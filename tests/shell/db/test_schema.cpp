@@ -172,6 +172,62 @@ TEST_F(Schema, AFileFromANewerProgramIsOnlyRead)
     EXPECT_EQ(QFileInfo(DefaultDbPath()).lastModified(), stamp);
 }
 
+// A file of this very layout that lacks a table or a column lost it: made again empty, the saved
+// rows would lose what they held there. It is damaged: said, only read, and left as it is.
+TEST_F(Schema, AFileOfThisLayoutLackingATableOrAColumnIsSaidAndLeftAsItIs)
+{
+    struct Case {
+        const char* what;
+        const char* change;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a table dropped", "DROP TABLE T_勤務表", "テーブル T_勤務表 がありません。"},
+        {"a column renamed", "ALTER TABLE T_勤務表 RENAME COLUMN 日付 TO 日付x", "テーブル T_勤務表 に列 日付 がありません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetDbGlobals();
+        QFile::remove(DefaultDbPath());
+        ASSERT_EQ(AddTableField(), 0);
+        cn.execute(QStringLiteral("INSERT INTO T_勤務表 (Id, 日付, 勤務No, 休平日) VALUES (101, '2027-01-07', 1, 0)"));
+        cn.execute(QString::fromUtf8(c.change));
+        DbClose();
+        QStringList before;
+        {
+            db::Connection file;
+            file.open(DefaultDbPath());
+            before = snapshot(file);
+        }
+        ui::resetMessages();
+        EXPECT_EQ(AddTableField(), 1);
+        ASSERT_EQ(messages(), 1u);
+        const QString said = ui::shownMessages().front().prompt;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("データベースのファイル(集計.db)が壊れています。"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+        EXPECT_TRUE(DbDamaged);
+        EXPECT_TRUE(cn.isReadOnly());
+        EXPECT_EQ(AddTableField(), 1);
+        EXPECT_EQ(messages(), 1u);
+        DbClose();
+        db::Connection file;
+        file.open(DefaultDbPath());
+        EXPECT_EQ(snapshot(file), before);
+    }
+
+    // A file of an older layout still gets what it lacks.
+    resetDbGlobals();
+    QFile::remove(DefaultDbPath());
+    ASSERT_EQ(AddTableField(), 0);
+    cn.execute(QStringLiteral("ALTER TABLE T_名簿 DROP COLUMN グループ"));
+    cn.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion - 1));
+    DbClose();
+    ui::resetMessages();
+    EXPECT_EQ(AddTableField(), 0);
+    EXPECT_EQ(messages(), 0u);
+    EXPECT_TRUE(cn.columns(QStringLiteral("T_名簿")).contains(QStringLiteral("グループ")));
+}
+
 TEST_F(Schema, AddFieldTellsAddedFromPresent)
 {
     EXPECT_EQ(CreateTable(QStringLiteral("T_x"), QStringLiteral("a INTEGER")), 0);
