@@ -802,8 +802,12 @@ GridInputs& keptGridInputs()
 void redrawActiveView(xl::Workbook& book, const GridInputs& in)
 {
     // Only the view on screen or being pictured is drawn; another is drawn when it is activated.
-    if (xl::Worksheet& active = book.activeSheet(); isViewSheet(active.name()))
+    // Drawing what the book holds is no change of it: showing a view must not ask for a save.
+    if (xl::Worksheet& active = book.activeSheet(); isViewSheet(active.name())) {
+        const bool saved = book.saved();
         recalculateView(active, in.types, in.period, in.memberCnt);
+        book.setSaved(saved);
+    }
 }
 
 void recalculateAll(xl::Workbook& book)
