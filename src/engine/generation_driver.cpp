@@ -88,6 +88,15 @@ private:
     QTimer limit_;
 };
 
+// A run that ends on a table the rest-day counts refused has failed, even where the optimiser's
+// day-count adjustment had already set 作成状態 to 1.
+bool refused(bool ends)
+{
+    if (ends)
+        作成状態 = -1;
+    return ends;
+}
+
 // What the rest-day counts of an accepted staffing decide (v as 出勤日数過不足一覧 gives it);
 // true: the run ends.
 bool restDayDecision(float v, bool& repeat)
@@ -101,7 +110,7 @@ bool restDayDecision(float v, bool& repeat)
     if (v > 0 && Sw_勤務日数調整) {
         if (Sw_自動再挑戦) {
             repeat = true;
-            return notice(QStringLiteral("休みが多過ぎる人が出ました。再挑戦！！"), 4000);
+            return refused(notice(QStringLiteral("休みが多過ぎる人が出ました。再挑戦！！"), 4000));
         }
         accept();
         repeat = false;
@@ -114,13 +123,13 @@ bool restDayDecision(float v, bool& repeat)
     }
     if (v > 0) {
         if (Sw_中止)
-            return true;
+            return refused(true);
         repeat = Sw_自動再挑戦;
         if (!Sw_自動再挑戦)
             return false;
         作成状態 = 1;
         ProgressClose();
-        return notice(QStringLiteral("休み数超過！再挑戦！！"), 6000);
+        return refused(notice(QStringLiteral("休み数超過！再挑戦！！"), 6000));
     }
     if (!Sw_勤務日数調整) {
         accept();
@@ -130,10 +139,10 @@ bool restDayDecision(float v, bool& repeat)
     if (Sw_中止 || !Sw_自動再挑戦) {
         MsgBox(QStringLiteral("休みが少な過ぎる人が出ました。"), ui::vbOKOnly | ui::vbSystemModal, QStringLiteral("作成失敗"));
         repeat = true;
-        return Sw_中止;
+        return refused(Sw_中止);
     }
     repeat = true;
-    return notice(QStringLiteral("休みが少な過ぎる人が出ました。再挑戦！！"), 4000);
+    return refused(notice(QStringLiteral("休みが少な過ぎる人が出ました。再挑戦！！"), 4000));
 }
 
 // Every day was staffed: the totals rebuilt from the sheet, the table improved, the rest-day

@@ -89,7 +89,8 @@ void 予約強調表示(long colour)
 
 void 全勤務不可強調表示(long colour)
 {
+    // The workbook stores such a day as 1023 (ten bits), whatever the table's count of types.
     const long all = AllTypeMask();
     frameCells(colour, QStringLiteral("全勤務不可強調表示"), QStringLiteral("全勤務不可強調表示"),
-               [all](int i, int d) { return Member_Scdl(i, d) == all; });
+               [all](int i, int d) { return all != 0 && (Member_Scdl(i, d) & all) == all; });
 }

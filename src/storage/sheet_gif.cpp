@@ -1,5 +1,6 @@
 #include "storage/sheet_gif.h"
 
+#include "engine/convert.h"
 #include "engine/model.h"
 #include "platform/image/image_convert.h"
 #include "platform/text/vb.h"
@@ -11,8 +12,51 @@
 #include "workbook/sheet_names.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The entries of 予約表 that the generation passes over (the rest symbol, a text naming no shift,
+// "*") are no reservation for the staff: while the pictures are made the sheet shows only those it
+// takes, and then it gets back what was typed.
+class UntakenReservationsLeftOut {
+public:
+    explicit UntakenReservationsLeftOut(xl::Worksheet& sheet)
+    {
+        if (sheet.name() != kReservationSheet)
+            return;
+        const xl::Range range = sheet.range(u"Member_Rsv"_s);
+        typed_ = range.block();
+        xl::Block shown = typed_;
+        bool any = false;
+        for (int i = 1; i <= shown.rows(); ++i)
+            for (int d = 1; d <= shown.columns(); ++d) {
+                const QString text = XlText(shown(i, d));
+                const int t = TypeIdx(text);
+                if (!text.isEmpty() && (t < 1 || t > Type_Cnt)) {
+                    shown(i, d) = QVariant();
+                    any = true;
+                }
+            }
+        if (!any)
+            return;
+        range.setBlock(shown);
+        range_.emplace(range);
+    }
+    void restore()
+    {
+        if (range_)
+            std::exchange(range_, std::nullopt)->setBlock(typed_);
+    }
+
+private:
+    std::optional<xl::Range> range_;
+    xl::Block typed_;
+};
+
+}  // namespace
 
 std::optional<int> PictureIndex(const QString& sheetName, int k)
 {
@@ -63,23 +107,30 @@ QStringList SheetToGif(xl::Worksheet& sheet, const QString& folder, const QStrin
     sheet.activate();
     sheet.protect(true, true, true, true);
     QStringList failed;
-    for (int k = 1; k <= n; ++k) {
-        DoEvents();
-        if (Sw_中止)
-            break;
-        if (const std::optional<int> index = PictureIndex(sheet.name(), k))
-            sheet.range(indexName).setValue(double(*index));
-        const xl::Range range = sheet.range(PictureRange(sheet));
-        QImage picture;
-        try {
-            picture = range.copyPicture();
-        } catch (const xl::Error&) {
-            // A range too large to draw: that image is missing and reported with the others.
+    UntakenReservationsLeftOut leftOut(sheet);
+    try {
+        for (int k = 1; k <= n; ++k) {
+            DoEvents();
+            if (Sw_中止)
+                break;
+            if (const std::optional<int> index = PictureIndex(sheet.name(), k))
+                sheet.range(indexName).setValue(double(*index));
+            const xl::Range range = sheet.range(PictureRange(sheet));
+            QImage picture;
+            try {
+                picture = range.copyPicture();
+            } catch (const xl::Error&) {
+                // A range too large to draw: that image is missing and reported with the others.
+            }
+            const QString imageName = folder + u"/shift_"_s + QString::number(k);
+            if (SavePictureGif(picture, imageName))
+                failed << imageName + u".gif"_s;
+            setSharedProgress(bar, 0, n, k);
         }
-        const QString imageName = folder + u"/shift_"_s + QString::number(k);
-        if (SavePictureGif(picture, imageName))
-            failed << imageName + u".gif"_s;
-        setSharedProgress(bar, 0, n, k);
+    } catch (...) {
+        leftOut.restore();
+        throw;
     }
+    leftOut.restore();
     return failed;
 }

@@ -21,5 +21,6 @@ bool SavePictureGif(const QImage& picture, const QString& imageName);
 // Pictures n pages of the sheet into folder/shift_1.gif .. shift_n.gif, writing each page's index
 // into the range indexName first, with the progress on bar (0 or 1) of frmPrgB. Stops before the
 // next picture once Sw_中止 is set; the images written stay. Returns the paths of the images that
-// could not be made. Errors of the sheet (a missing name, a bad range) reach the caller.
+// could not be made. Errors of the sheet (a missing name, a bad range) reach the caller. Pictures
+// of 予約表 show only the reservations the generation takes; the sheet keeps what was typed.
 QStringList SheetToGif(xl::Worksheet& sheet, const QString& folder, const QString& indexName, int n, int bar);

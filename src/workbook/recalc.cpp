@@ -671,7 +671,9 @@ void personalConditions(xl::Worksheet& sched, const ShiftTypes& types, const Per
     shadeDays(sched, layout::kScheduleLeft, 2, 4, period, layout::kHeading);
 }
 
-// Reservations: their count and their marks.
+// Reservations: their count and their marks. Only a shift is taken: the rest symbol and a text
+// naming no shift are passed over by the generation and marked as such, and left out of the
+// count; "*" (any shift) is marked too and counted, so that the condition read refuses it.
 void reservations(xl::Worksheet& rsv, const ShiftTypes& types, const Period& period, int memberCnt,
                   const QString& restSymbol)
 {
@@ -682,10 +684,10 @@ void reservations(xl::Worksheet& rsv, const ShiftTypes& types, const Period& per
     for (int i = 1; i <= kMaxMembers; ++i) {
         for (int d = 1; d <= kMaxDays; ++d) {
             const QString t = XlText(b(i, d)).trimmed();
-            if (!t.isEmpty() && i <= memberCnt && d <= days)
+            const bool taken = t != restSymbol && types.indexOf(t) > 0;
+            if ((taken || t == u"*"_s) && i <= memberCnt && d <= days)
                 ++reserved;
-            // "*" (any shift) is refused when the conditions are read: marked like a stray text.
-            const bool ok = t.isEmpty() || types.indexOf(t) > 0 || t == restSymbol;
+            const bool ok = t.isEmpty() || taken;
             dayCell(rsv, in.row() + i - 1, in.column() + d - 1, ok ? dayShade(period, d) : layout::kBadEntry, d > days);
         }
     }
@@ -830,8 +832,12 @@ GridInputs& keptGridInputs()
 void redrawActiveView(xl::Workbook& book, const GridInputs& in)
 {
     // Only the view on screen or being pictured is drawn; another is drawn when it is activated.
-    if (xl::Worksheet& active = book.activeSheet(); isViewSheet(active.name()))
+    // Drawing what the book holds is no change of it: showing a view must not ask for a save.
+    if (xl::Worksheet& active = book.activeSheet(); isViewSheet(active.name())) {
+        const bool saved = book.saved();
         recalculateView(active, in.types, in.period, in.memberCnt);
+        book.setSaved(saved);
+    }
 }
 
 void recalculateAll(xl::Workbook& book)

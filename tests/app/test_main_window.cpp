@@ -436,6 +436,51 @@ TEST_F(ProgramTest, ACloseDuringTheWeightsCountdownStartsNoMethodAndGoesOn)
     }
 }
 
+// Closing in the short wait between the choice of a method and its start ends the window as a
+// close during the countdown does: the method never runs, and the close goes on.
+TEST_F(ProgramTest, ACloseJustAfterAMethodIsChosenStartsNoMethodAndGoesOn)
+{
+    const auto restore = qScopeGuard([] { ui::setDialogHandler(ui::Kind::Custom, nullptr); });
+    int reports = 0;
+    ui::setDialogHandler(ui::Kind::Custom, [&](const ui::MessageRequest&) {
+        ++reports;
+        return ui::Answer{ui::vbOK, QStringLiteral("OK")};
+    });
+    ASSERT_TRUE(start());
+    const std::size_t ways = mainWindowCloseWays(*window_).size();
+    for (std::size_t n = 0; n < ways; ++n) {
+        const auto way = mainWindowCloseWays(*window_)[n];
+        SCOPED_TRACE(way.first);
+        edit();
+        bool chosen = false;
+        QTimer::singleShot(0, qApp, [&] {
+            frm最適化荷重設定* weights = frm最適化荷重設定::current();
+            ASSERT_TRUE(weights);
+            weights->Timer_Load_Timer();
+            // Comes in the wait that follows the press.
+            QTimer::singleShot(0, qApp, [&] { way.second(*window_); });
+            chosen = true;
+            weights->cmd最適化[0]->click();
+        });
+        ui::resetMessages();
+        ui::setNextAnswer(ui::vbNo);
+        window_->mnuOptimize[0]->trigger();
+        EXPECT_TRUE(chosen);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(AppEnded);
+        EXPECT_EQ(frm最適化荷重設定::current(), nullptr);
+        ASSERT_EQ(ui::shownMessages().size(), 1u);
+        EXPECT_EQ(lastTitle(), QStringLiteral("保存確認"));
+        EXPECT_EQ(reports, 0);
+        if (n + 1 < ways) {
+            TearDown();
+            QFile::remove(book());
+            SetUp();
+            ASSERT_TRUE(start());
+        }
+    }
+}
+
 // A close during a best-shift run stops the run after its current trial and then closes,
 // whichever way it came.
 TEST_F(ProgramTest, EveryCloseDuringABestShiftRunStopsItAfterTheTrial)

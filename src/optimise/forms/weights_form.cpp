@@ -406,9 +406,14 @@ void frm最適化荷重設定::onOptimiseClicked(int index)
                   tags_[0] + QLatin1Char(',') + tags_[1] + QLatin1Char(',') + tags_[2] + QLatin1Char(','));
     highlight(index);
     DoWait(100);
-    // Closed during the wait: the close is carried out once this handler has ended.
+    // Closed during the wait: the close is carried out once this handler has ended. The program's
+    // end during the wait ends it as during the countdown: the method does not start.
     if (ui::closeAsked(this))
         return;
+    if (programEnding_) {
+        Unload();
+        return;
+    }
     hide();
     Sw_中止 = false;
     saveAllWeights();
@@ -476,8 +481,10 @@ void frm最適化荷重設定::cmdClose_Click()
 
 void frm最適化荷重設定::closeForProgramEnd()
 {
-    if (starting_)
+    if (starting_) {
+        programEnding_ = true;
         return;
+    }
     stopCountdown();
     Unload();
 }

@@ -39,8 +39,8 @@ public:
     void onSetWeightClicked(int index);
     void cmdClose_Click();
     // The program is asked to close: a countdown ends without starting its method and the window
-    // goes, so that the close does not wait for it. A method already chosen is a run, which the
-    // close stops instead.
+    // goes, so that the close does not wait for it; so does a method chosen but not yet started.
+    // A method that has started is a run, which the close stops instead.
     void closeForProgramEnd();
     void stopCountdown();
     bool countingDown() const { return Timer_Go.isActive(); }
@@ -91,5 +91,6 @@ private:
     int remainingMs_ = 7000;
     int highlighted_ = 0;
     bool starting_ = false;
+    bool programEnding_ = false;
     bool unloaded_ = false;
 };

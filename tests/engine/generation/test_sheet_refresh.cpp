@@ -81,7 +81,9 @@ TEST_F(SheetRefreshTest, FramesGoAroundExactlyTheReservedAndTheImpossibleDays)
     Rsv_Table_Copy.ReDim(4, 7);
     Rsv_Table_Copy(1, 2) = 1;
     Rsv_Table_Copy(3, 5) = 2;
-    Member_Scdl(2, 3) = int(AllTypeMask());
+    // Every shift forbidden, as the workbook stores a ×, and as the table's types one by one.
+    Member_Scdl(2, 3) = 1023;
+    Member_Scdl(1, 6) = int(AllTypeMask());
     Member_Scdl(2, 4) = 1;  // one shift type still allowed
 
     予約強調表示(0);
@@ -90,7 +92,7 @@ TEST_F(SheetRefreshTest, FramesGoAroundExactlyTheReservedAndTheImpossibleDays)
     予約強調表示(3);
     全勤務不可強調表示(5);
     EXPECT_EQ(framed(3), (QStringList{QStringLiteral("1/2"), QStringLiteral("3/5")}));
-    EXPECT_EQ(framed(5), QStringList{QStringLiteral("2/3")});
+    EXPECT_EQ(framed(5), (QStringList{QStringLiteral("1/6"), QStringLiteral("2/3")}));
     EXPECT_EQ(logged(), (QStringList{QStringLiteral("0 \r\n\r\n全勤務不可強調表示"), QStringLiteral("0 \r\n\r\n予約強調表示")}));
     EXPECT_TRUE(XlApp().screenUpdating() && XlApp().enableEvents());
 

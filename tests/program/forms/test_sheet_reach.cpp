@@ -1,6 +1,7 @@
 // The workbook window as the program shows it, without the sheet tabs: the keys and the シート
-// menu reach 予約表, where a reservation typed by the user is kept by the next generation; and a
-// crafted book of many sheets is refused without a grid built for each.
+// menu reach 予約表, where a reservation typed by the user is kept by the next generation, and
+// showing the sheets changes nothing; and a crafted book of many sheets is refused without a grid
+// built for each.
 #include "engine/convert.h"
 #include "engine/generation_driver.h"
 #include "engine/model.h"
@@ -109,6 +110,36 @@ TEST_F(SheetReach, KeysAndTheMenuReachTheReservationsAndTheNextGenerationKeepsTh
     EXPECT_EQ(Rsv_Table(member, day), night);
     const xl::Range shown = xlBook->worksheets(u"人員配置表"_s).range(u"Time_Table"_s).cells(member, day);
     EXPECT_EQ(XlText(shown.value()), u"深"_s);
+}
+
+// Showing the sheets changes nothing: after a walk through them by the keys and the menu, the close
+// asks no save question.
+TEST_F(SheetReach, ShowingTheSheetsLeavesTheWorkbookUnchanged)
+{
+    ASSERT_TRUE(start());
+    SheetWindow* window = SheetWindow::of(*xlApp);
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    window->currentView()->setFocus();
+    ASSERT_TRUE(xlBook->saved());
+    QStringList passed;
+    while (active() != u"個人別"_s && passed.size() < xlBook->worksheetCount()) {
+        press(*window, Qt::Key_PageDown);
+        QCoreApplication::processEvents();
+        passed << active();
+        EXPECT_TRUE(xlBook->saved()) << active().toStdString();
+    }
+    ASSERT_EQ(active(), u"個人別"_s);
+    emit window->sheetMenu()->aboutToShow();
+    for (QAction* a : window->sheetMenu()->actions()) {
+        a->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(xlBook->saved()) << a->text().toStdString();
+    }
+    ui::resetMessages();
+    window_->cmd閉じる->click();
+    EXPECT_TRUE(AppEnded);
+    EXPECT_TRUE(ui::shownMessages().empty());
 }
 
 // A book of a thousand sheets in place of the work folder's: refused at the start-up with the

@@ -2,6 +2,7 @@
 #include "site_fixture.h"
 
 #include "engine/conditions.h"
+#include "engine/convert.h"
 #include "engine/model.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/prompt.h"
@@ -186,6 +187,36 @@ TEST_F(Site, TheShiftTablePictureCarriesNoSelectionHighlight)
     EXPECT_EQ(sitefx::cellColour(picture, ws, 3, 1, 6, 2), workbook::layout::kDerived);
     EXPECT_EQ(sitefx::cellColour(picture, ws, 3, 1, 3, 6), ws.styleAt(3, 6).fill);
     EXPECT_NE(ws.styleAt(3, 6).fill, workbook::layout::kHighlight);
+}
+
+// The published reservations are those the generation takes: a rest or a text naming no shift in
+// 予約表 is pictured as an empty cell, and the sheet keeps what was typed.
+TEST_F(Site, TheReservationsPictureShowsOnlyWhatTheGenerationTakes)
+{
+    open();
+    xl::Worksheet& ws = sheet(u"予約表"_s);
+    const xl::Range cells = ws.range(u"Member_Rsv"_s);
+    const QString gif = folder() + u"/shift_1.gif"_s;
+    const auto picture = [&] {
+        EXPECT_TRUE(SheetToGif(ws, folder(), QString(), 1, 0).isEmpty());
+        return QImage(gif);
+    };
+    const QImage none = picture();
+    ASSERT_FALSE(none.isNull());
+
+    const QString rest = XlText(sheet(u"基本設定"_s).range(u"Yasumi_Kigou"_s).value());
+    ASSERT_FALSE(rest.isEmpty());
+    cells.cells(1, 2).setValue(rest);
+    cells.cells(2, 3).setValue(u"研修"_s);
+    ASSERT_EQ(TypeIdx(u"研修"_s), 0);
+    EXPECT_EQ(picture(), none);
+    EXPECT_EQ(XlText(cells.cells(1, 2).value()), rest);
+    EXPECT_EQ(XlText(cells.cells(2, 3).value()), u"研修"_s);
+    ws.calculate();
+    EXPECT_EQ(ws.styleAt(cells.row(), cells.column() + 1).fill, workbook::layout::kBadEntry);
+
+    cells.cells(1, 2).setValue(Type_Table(1, TYPE_略称));
+    EXPECT_NE(picture(), none);
 }
 
 TEST_F(Site, WithNoKindSelectedOnlyTheSharedPagesAreBuilt)

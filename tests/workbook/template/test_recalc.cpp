@@ -157,15 +157,18 @@ TEST(TemplateRecalc, PersonalConditionMasksComeFromCrossesAndAbbreviations)
     EXPECT_EQ(b.number(kSched, u"個人条件数"_s), 10.0);
 }
 
-TEST(TemplateRecalc, ReservationsMarkWhatTheConditionReadRefuses)
+// Only a shift is taken: what the generation passes over is marked and not counted; "*" is
+// marked and counted, so that the condition read refuses it.
+TEST(TemplateRecalc, ReservationsMarkWhatTheGenerationDoesNotTake)
 {
     testwb::Book b;
-    struct Case { const char16_t* typed; bool flagged; };
+    struct Case { const char16_t* typed; bool flagged; int count; };
     const Case cases[] = {
-        {u"準", false},
-        {u"休", false},    // the rest symbol
-        {u"*", true},      // any shift: the condition read refuses it
-        {u"夜", true},     // no such shift
+        {u"準", false, 1},
+        {u"休", true, 1},    // the rest symbol: a rest day is asked for on スケジュール
+        {u"*", true, 2},     // any shift: the condition read refuses it
+        {u"夜", true, 2},    // no such shift
+        {u" ", false, 2},    // nothing typed
     };
     xl::Range in = b.sheet(kRsv).range(u"Member_Rsv"_s);
     int d = 0;
@@ -173,7 +176,7 @@ TEST(TemplateRecalc, ReservationsMarkWhatTheConditionReadRefuses)
         ++d;
         SCOPED_TRACE(d);
         in.cells(1, d).setValue(QString::fromUtf16(c.typed));
-        EXPECT_EQ(b.number(kRsv, u"予約数"_s), d);   // also brings the sheet up to date
+        EXPECT_EQ(b.number(kRsv, u"予約数"_s), c.count);   // also brings the sheet up to date
         EXPECT_EQ(b.sheet(kRsv).styleAt(in.row(), in.column() + d - 1).fill == workbook::layout::kBadEntry, c.flagged);
     }
 }
