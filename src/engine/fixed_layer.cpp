@@ -121,6 +121,32 @@ bool barred(int x, int d, int t)
     return patternThroughDay(t, x, d) || followersBarred(x, d, t);
 }
 
+// A pair's shift that one listed member holds in the fixed cells: every other listed member whose
+// day is open and may take it holds it too.
+bool fixPairPartners()
+{
+    bool changed = false;
+    for (int r = 1; r <= 組合せ必須数; ++r) {
+        const 組合せ記録& rec = Mem_Hissu(r);
+        const int t = rec.勤務;
+        if (!isPair(rec) || rec.人数 < 2 || t < 1 || t > Type_Cnt)
+            continue;
+        for (int d = firstDay(); d <= Day_Cnt; ++d) {
+            bool held = false;
+            for (int i = 1; i <= rec.メンバー[0] && !held; ++i)
+                held = recordMember(rec, i) != 0 && fixedValue(recordMember(rec, i), d) == t;
+            for (int i = 1; i <= rec.メンバー[0] && held; ++i) {
+                const int x = recordMember(rec, i);
+                if (x != 0 && fixedValue(x, d) == kOpenCell && !barred(x, d, t)) {
+                    LayerView::fix(x, d, t);
+                    changed = true;
+                }
+            }
+        }
+    }
+    return changed;
+}
+
 // Open days on which the fixed cells leave no shift become fixed rests, until none is left; a
 // rest can bar the next (a pattern with a rest in it).
 void fixForcedRests()
@@ -291,7 +317,7 @@ void judgeRuns()
 }
 
 // Weeks in which the fixed cells hold more work days than the weekly limit, named at their first
-// day over it.
+// work day of the period over it: a week over only on last month's days is last month's.
 void judgeWeeks()
 {
     if (週間勤務日数上限 <= 0 || 基点曜日 <= 0)
@@ -300,16 +326,13 @@ void judgeWeeks()
         for (int start = weekFirstDay(1); start <= Day_Cnt; start += 7) {
             int count = 0;
             int named = 0;
-            bool over = false;
-            for (int x = start; x <= start + 6 && x <= Day_Cnt; ++x) {
+            for (int x = start; x <= start + 6 && x <= Day_Cnt && named == 0; ++x) {
                 const int v = x >= 1 ? fixedValue(m, x) : Past_Table(m, 1 - x);
                 count += v >= 1;
-                if (count == 週間勤務日数上限 + 1 && !over) {
+                if (count > 週間勤務日数上限 && v >= 1 && x >= 1)
                     named = x;
-                    over = true;
-                }
             }
-            if (over)
+            if (named != 0)
                 add(cellConflict(RefusalReason::週間勤務日数不可, m, named, start, start + 6));
         }
 }
@@ -333,8 +356,80 @@ void judgeCounts()
         }
 }
 
+// The most work days member m's own row allows on days 1..d, for each d (index d): its fixed cells
+// as they stand, and on an open day a shift it is not excluded from that the day before allows and
+// its chain asks for, within the run and weekly limits. Patterns and intervals are left out, so it
+// never falls below what a roster keeping every rule can give the member.
+std::vector<int> mostWorkDays(int m)
+{
+    const int types = typeCount();
+    const int runCap = 連続勤務上限 >= 1 ? 連続勤務上限 + 1 : 0;
+    const bool weekly = 週間勤務日数上限 > 0 && 基点曜日 > 0;
+    const int weekCap = weekly ? 週間勤務日数上限 + 1 : 0;
+    // A state: the day's shift (0 a rest), the work run it ends (up to runCap) and the week's work
+    // days so far (up to weekCap); its value the most work days that reach it.
+    const auto index = [&](int v, int r, int w) {
+        return (size_t(v) * size_t(runCap + 1) + size_t(r)) * size_t(weekCap + 1) + size_t(w);
+    };
+    const auto shiftIndex = [types](int v) { return std::clamp(v, 0, types); };
+    // follows[p * (types + 1) + v]: shift v may stand the day after p, as far as the row's rules go.
+    std::vector<char> follows(size_t((types + 1) * (types + 1)), 1);
+    for (int p = 1; p <= types; ++p) {
+        const int f = requiredFollower(p);
+        for (int v = 0; v <= types; ++v)
+            follows[size_t(p * (types + 1) + v)] = (v == 0 || !前日勤務判定(p, v))
+                && (f < 1 || (f == kAllShifts ? v >= 1 : f > Type_Cnt || v == f));
+    }
+    std::vector<int> cur(index(types + 1, 0, 0), -1);
+    std::vector<int> next(cur.size());
+    int run = 0;
+    for (int x = 0; x >= -9 && fixedValue(m, x) >= 1; --x)
+        ++run;
+    int week = 0;
+    for (int x = weekly ? weekFirstDay(1) : 1; x <= 0; ++x)
+        week += fixedValue(m, x) >= 1;
+    cur[index(shiftIndex(fixedValue(m, 0)), std::min(run, runCap), std::min(week, weekCap))] = 0;
+    std::vector<int> most(size_t(Day_Cnt + 1), 0);
+    std::vector<char> open(size_t(types + 1));
+    for (int d = 1; d <= Day_Cnt; ++d) {
+        std::fill(next.begin(), next.end(), -1);
+        const int fixed = fixedValue(m, d);
+        const int after = d < Day_Cnt ? fixedValue(m, d + 1) : kOpenCell;
+        const bool newWeek = weekly && weekFirstDay(d) == d;
+        // The shifts an open day may hold: not excluded, and followed as a fixed next day allows.
+        for (int v = 0; v <= types; ++v)
+            open[size_t(v)] = v == 0
+                || (!excludedFrom(m, d, v) && (after == kOpenCell || follows[size_t(v * (types + 1) + shiftIndex(after))]));
+        const int lo = fixed == kOpenCell ? 0 : std::max(fixed, 0);
+        const int hi = fixed == kOpenCell ? types : lo;
+        for (int p = 0; p <= types; ++p)
+            for (int r = 0; r <= runCap; ++r)
+                for (int w = 0; w <= weekCap; ++w) {
+                    const int have = cur[index(p, r, w)];
+                    if (have < 0)
+                        continue;
+                    const int weekSoFar = newWeek ? 0 : w;
+                    const bool roomToWork = (runCap == 0 || r < 連続勤務上限) && (!weekly || weekSoFar < 週間勤務日数上限);
+                    for (int v = lo; v <= hi; ++v) {
+                        const bool ok = fixed != kOpenCell
+                            || (open[size_t(v)] && follows[size_t(p * (types + 1) + v)] && (v == 0 || roomToWork));
+                        if (!ok)
+                            continue;
+                        const int work = v >= 1;
+                        const size_t to = index(shiftIndex(v), work ? std::min(r + 1, runCap) : 0,
+                                                weekly ? std::min(weekSoFar + work, weekCap) : 0);
+                        next[to] = std::max(next[to], have + work);
+                    }
+                }
+        std::swap(cur, next);
+        most[size_t(d)] = std::max(0, *std::max_element(cur.begin(), cur.end()));
+    }
+    return most;
+}
+
 // A member's work-day target that the fixed cells alone miss: more fixed work days than it allows,
-// or more fixed rests than it leaves room for; named at the first fixed day over it.
+// named at the first fixed day over it; or fewer work days than it asks for in all its row allows,
+// named at the first day after which the row cannot reach it.
 void judgeTargets()
 {
     for (int m = 1; m <= Member_Cnt; ++m) {
@@ -342,30 +437,25 @@ void judgeTargets()
         if (target == Day_Cnt)
             continue;
         int work = 0;
-        int rests = 0;
         int workOver = 0;
-        int restOver = 0;
-        for (int d = 1; d <= Day_Cnt; ++d) {
-            const int v = fixedValue(m, d);
-            if (v >= 1) {
-                ++work;
-                if (work > target && workOver == 0)
-                    workOver = d;
-            } else if (v == 0) {
-                ++rests;
-                if (Day_Cnt - rests < target && restOver == 0)
-                    restOver = d;
-            }
-        }
+        for (int d = 1; d <= Day_Cnt; ++d)
+            if (fixedValue(m, d) >= 1 && ++work > target && workOver == 0)
+                workOver = d;
         if (workOver != 0) {
             FixedConflict c = cellConflict(RefusalReason::出勤日数オーバー, m, workOver, 1, Day_Cnt);
             c.days = work;
             add(c);
-        } else if (restOver != 0) {
-            FixedConflict c = cellConflict(RefusalReason::休み数オーバー, m, restOver, 1, Day_Cnt);
-            c.days = rests;
-            add(c);
+            continue;
         }
+        const std::vector<int> most = mostWorkDays(m);
+        if (most.back() >= target)
+            continue;
+        int d = 1;
+        while (most[size_t(d)] + Day_Cnt - d >= target)
+            ++d;
+        FixedConflict c = cellConflict(RefusalReason::休み数オーバー, m, d, 1, Day_Cnt);
+        c.days = Day_Cnt - most.back();
+        add(c);
     }
 }
 
@@ -534,6 +624,8 @@ void judgeFixedLayer()
     takeFixedCells();
     const LayerView view;
     carryFollowers();
+    while (fixPairPartners())
+        carryFollowers();
     fixForcedRests();
     judge();
 }
