@@ -356,76 +356,129 @@ void judgeCounts()
         }
 }
 
-// The most work days member m's own row allows on days 1..d, for each d (index d): its fixed cells
-// as they stand, and on an open day a shift it is not excluded from that the day before allows and
-// its chain asks for, within the run and weekly limits. Patterns and intervals are left out, so it
-// never falls below what a roster keeping every rule can give the member.
-std::vector<int> mostWorkDays(int m)
-{
-    const int types = typeCount();
-    const int runCap = 連続勤務上限 >= 1 ? 連続勤務上限 + 1 : 0;
-    const bool weekly = 週間勤務日数上限 > 0 && 基点曜日 > 0;
-    const int weekCap = weekly ? 週間勤務日数上限 + 1 : 0;
-    // A state: the day's shift (0 a rest), the work run it ends (up to runCap) and the week's work
-    // days so far (up to weekCap); its value the most work days that reach it.
-    const auto index = [&](int v, int r, int w) {
-        return (size_t(v) * size_t(runCap + 1) + size_t(r)) * size_t(weekCap + 1) + size_t(w);
-    };
-    const auto shiftIndex = [types](int v) { return std::clamp(v, 0, types); };
-    // follows[p * (types + 1) + v]: shift v may stand the day after p, as far as the row's rules go.
-    std::vector<char> follows(size_t((types + 1) * (types + 1)), 1);
-    for (int p = 1; p <= types; ++p) {
-        const int f = requiredFollower(p);
-        for (int v = 0; v <= types; ++v)
-            follows[size_t(p * (types + 1) + v)] = (v == 0 || !前日勤務判定(p, v))
-                && (f < 1 || (f == kAllShifts ? v >= 1 : f > Type_Cnt || v == f));
+// What member m's own row allows: its fixed cells as they stand, and on an open day a shift it is
+// not excluded from that the day before allows and its chain asks for, within the run and weekly
+// limits. Patterns and intervals are left out, so no count here falls below what a roster keeping
+// every rule can give the member.
+class RowLimits {
+public:
+    explicit RowLimits(int m)
+        : m_(m), types_(typeCount()), runCap_(連続勤務上限 >= 1 ? 連続勤務上限 + 1 : 0),
+          weekly_(週間勤務日数上限 > 0 && 基点曜日 > 0), weekCap_(weekly_ ? 週間勤務日数上限 + 1 : 0),
+          follows_(size_t((types_ + 1) * (types_ + 1)), 1), open_(size_t((Day_Cnt + 1) * (types_ + 1)))
+    {
+        for (int p = 1; p <= types_; ++p) {
+            const int f = requiredFollower(p);
+            for (int v = 0; v <= types_; ++v)
+                follows_[cell(p, v)] = (v == 0 || !前日勤務判定(p, v)) && (f < 1 || (f == kAllShifts ? v >= 1 : f > Type_Cnt || v == f));
+        }
+        // An open day's shift: not excluded, and followed as a fixed next day allows.
+        for (int d = 1; d <= Day_Cnt; ++d) {
+            const int after = d < Day_Cnt ? fixedValue(m, d + 1) : kOpenCell;
+            for (int v = 0; v <= types_; ++v)
+                open_[cell(d, v)] = v == 0 || (!excludedFrom(m, d, v) && (after == kOpenCell || follows_[cell(v, shiftIndex(after))]));
+        }
+        for (int x = 0; x >= -9 && fixedValue(m, x) >= 1; --x)
+            ++run_;
+        for (int x = weekly_ ? weekFirstDay(1) : 1; x <= 0; ++x)
+            week_ += fixedValue(m, x) >= 1;
+        run_ = std::min(run_, runCap_);
+        week_ = std::min(week_, weekCap_);
     }
-    std::vector<int> cur(index(types + 1, 0, 0), -1);
-    std::vector<int> next(cur.size());
-    int run = 0;
-    for (int x = 0; x >= -9 && fixedValue(m, x) >= 1; --x)
-        ++run;
-    int week = 0;
-    for (int x = weekly ? weekFirstDay(1) : 1; x <= 0; ++x)
-        week += fixedValue(m, x) >= 1;
-    cur[index(shiftIndex(fixedValue(m, 0)), std::min(run, runCap), std::min(week, weekCap))] = 0;
-    std::vector<int> most(size_t(Day_Cnt + 1), 0);
-    std::vector<char> open(size_t(types + 1));
-    for (int d = 1; d <= Day_Cnt; ++d) {
-        std::fill(next.begin(), next.end(), -1);
-        const int fixed = fixedValue(m, d);
-        const int after = d < Day_Cnt ? fixedValue(m, d + 1) : kOpenCell;
-        const bool newWeek = weekly && weekFirstDay(d) == d;
-        // The shifts an open day may hold: not excluded, and followed as a fixed next day allows.
-        for (int v = 0; v <= types; ++v)
-            open[size_t(v)] = v == 0
-                || (!excludedFrom(m, d, v) && (after == kOpenCell || follows[size_t(v * (types + 1) + shiftIndex(after))]));
-        const int lo = fixed == kOpenCell ? 0 : std::max(fixed, 0);
-        const int hi = fixed == kOpenCell ? types : lo;
-        for (int p = 0; p <= types; ++p)
-            for (int r = 0; r <= runCap; ++r)
-                for (int w = 0; w <= weekCap; ++w) {
-                    const int have = cur[index(p, r, w)];
-                    if (have < 0)
-                        continue;
-                    const int weekSoFar = newWeek ? 0 : w;
-                    const bool roomToWork = (runCap == 0 || r < 連続勤務上限) && (!weekly || weekSoFar < 週間勤務日数上限);
-                    for (int v = lo; v <= hi; ++v) {
-                        const bool ok = fixed != kOpenCell
-                            || (open[size_t(v)] && follows[size_t(p * (types + 1) + v)] && (v == 0 || roomToWork));
-                        if (!ok)
+
+    // The work days of one walk that works whenever the row lets it, -1 where it gets stuck: never
+    // more than the most, and mostly as many.
+    int eager() const
+    {
+        int p = shiftIndex(fixedValue(m_, 0));
+        int r = run_;
+        int w = week_;
+        int work = 0;
+        for (int d = 1; d <= Day_Cnt; ++d) {
+            const int fixed = fixedValue(m_, d);
+            const int week = newWeek(d) ? 0 : w;
+            int v = fixed == kOpenCell ? -1 : std::max(fixed, 0);
+            // A shift that asks for no follower, else a rest, else the follower the day before asks for.
+            for (int pass = 0; pass < 3 && v < 0; ++pass)
+                for (int s = pass == 1 ? 0 : 1; s <= (pass == 1 ? 0 : types_) && v < 0; ++s)
+                    if (allowed(d, p, r, week, s) && (pass != 0 || requiredFollower(s) < 1))
+                        v = s;
+            if (v < 0)
+                return -1;
+            step(v, p, r, w, week);
+            work += v >= 1;
+        }
+        return work;
+    }
+
+    // The most work days on days 1..d, for each d (index d).
+    std::vector<int> most() const
+    {
+        // A state: the day's shift (0 a rest), the work run it ends (up to runCap_) and the week's
+        // work days so far (up to weekCap_); its value the most work days that reach it.
+        std::vector<int> cur(state(types_ + 1, 0, 0), -1);
+        std::vector<int> next(cur.size());
+        cur[state(shiftIndex(fixedValue(m_, 0)), run_, week_)] = 0;
+        std::vector<int> most(size_t(Day_Cnt + 1), 0);
+        for (int d = 1; d <= Day_Cnt; ++d) {
+            std::fill(next.begin(), next.end(), -1);
+            const int fixed = fixedValue(m_, d);
+            const int lo = fixed == kOpenCell ? 0 : std::max(fixed, 0);
+            const int hi = fixed == kOpenCell ? types_ : lo;
+            for (int p = 0; p <= types_; ++p)
+                for (int r = 0; r <= runCap_; ++r)
+                    for (int w = 0; w <= weekCap_; ++w) {
+                        const int have = cur[state(p, r, w)];
+                        if (have < 0)
                             continue;
-                        const int work = v >= 1;
-                        const size_t to = index(shiftIndex(v), work ? std::min(r + 1, runCap) : 0,
-                                                weekly ? std::min(weekSoFar + work, weekCap) : 0);
-                        next[to] = std::max(next[to], have + work);
+                        const int week = newWeek(d) ? 0 : w;
+                        for (int v = lo; v <= hi; ++v) {
+                            if (fixed == kOpenCell && !allowed(d, p, r, week, v))
+                                continue;
+                            int p2 = p, r2 = r, w2 = w;
+                            step(v, p2, r2, w2, week);
+                            int& to = next[state(p2, r2, w2)];
+                            to = std::max(to, have + (v >= 1));
+                        }
                     }
-                }
-        std::swap(cur, next);
-        most[size_t(d)] = std::max(0, *std::max_element(cur.begin(), cur.end()));
+            std::swap(cur, next);
+            most[size_t(d)] = std::max(0, *std::max_element(cur.begin(), cur.end()));
+        }
+        return most;
     }
-    return most;
-}
+
+private:
+    size_t cell(int a, int v) const { return size_t(a * (types_ + 1) + v); }
+    size_t state(int v, int r, int w) const
+    {
+        return (size_t(v) * size_t(runCap_ + 1) + size_t(r)) * size_t(weekCap_ + 1) + size_t(w);
+    }
+    int shiftIndex(int v) const { return std::clamp(v, 0, types_); }
+    bool newWeek(int d) const { return weekly_ && weekFirstDay(d) == d; }
+    // Shift v on open day d after shift p, a run of r and week work days so far.
+    bool allowed(int d, int p, int r, int week, int v) const
+    {
+        const bool room = (runCap_ == 0 || r < 連続勤務上限) && (!weekly_ || week < 週間勤務日数上限);
+        return open_[cell(d, v)] && follows_[cell(p, v)] && (v == 0 || room);
+    }
+    void step(int v, int& p, int& r, int& w, int week) const
+    {
+        const bool work = v >= 1;
+        p = shiftIndex(v);
+        r = work ? std::min(r + 1, runCap_) : 0;
+        w = weekly_ ? std::min(week + work, weekCap_) : 0;
+    }
+
+    int m_;
+    int types_;
+    int runCap_;
+    bool weekly_;
+    int weekCap_;
+    int run_ = 0;
+    int week_ = 0;
+    std::vector<char> follows_;  // cell(p, v): v may stand the day after p
+    std::vector<char> open_;     // cell(d, v): v may stand on open day d
+};
 
 // A member's work-day target that the fixed cells alone miss: more fixed work days than it allows,
 // named at the first fixed day over it; or fewer work days than it asks for in all its row allows,
@@ -447,7 +500,10 @@ void judgeTargets()
             add(c);
             continue;
         }
-        const std::vector<int> most = mostWorkDays(m);
+        const RowLimits row(m);
+        if (row.eager() >= target)
+            continue;
+        const std::vector<int> most = row.most();
         if (most.back() >= target)
             continue;
         int d = 1;
