@@ -370,18 +370,21 @@ public:
         for (int p = 1; p <= types_; ++p) {
             const int f = requiredFollower(p);
             for (int v = 0; v <= types_; ++v)
-                follows_[cell(p, v)] = (v == 0 || !前日勤務判定(p, v)) && (f < 1 || (f == kAllShifts ? v >= 1 : f > Type_Cnt || v == f));
+                follows_[cell(p, v)] = (v == 0 || !前日勤務判定(p, v))
+                    && (f < 1 || (f == kAllShifts ? v >= 1 : f > Type_Cnt || v == f));
         }
         // An open day's shift: not excluded, and followed as a fixed next day allows.
         for (int d = 1; d <= Day_Cnt; ++d) {
             const int after = d < Day_Cnt ? fixedValue(m, d + 1) : kOpenCell;
             for (int v = 0; v <= types_; ++v)
-                open_[cell(d, v)] = v == 0 || (!excludedFrom(m, d, v) && (after == kOpenCell || follows_[cell(v, shiftIndex(after))]));
+                open_[cell(d, v)] = v == 0
+                    || (!excludedFrom(m, d, v) && (after == kOpenCell || follows_[cell(v, shiftIndex(after))]));
         }
         for (int x = 0; x >= -9 && fixedValue(m, x) >= 1; --x)
             ++run_;
+        // The weekly check counts last month's days of the week whatever the switch says.
         for (int x = weekly_ ? weekFirstDay(1) : 1; x <= 0; ++x)
-            week_ += fixedValue(m, x) >= 1;
+            week_ += Past_Table(m, 1 - x) > 0;
         run_ = std::min(run_, runCap_);
         week_ = std::min(week_, weekCap_);
     }
@@ -397,13 +400,17 @@ public:
         for (int d = 1; d <= Day_Cnt; ++d) {
             const int fixed = fixedValue(m_, d);
             const int week = newWeek(d) ? 0 : w;
-            int v = fixed == kOpenCell ? -1 : std::max(fixed, 0);
             // A shift that asks for no follower, else a rest, else the follower the day before asks for.
-            for (int pass = 0; pass < 3 && v < 0; ++pass)
-                for (int s = pass == 1 ? 0 : 1; s <= (pass == 1 ? 0 : types_) && v < 0; ++s)
-                    if (allowed(d, p, r, week, s) && (pass != 0 || requiredFollower(s) < 1))
-                        v = s;
-            if (v < 0)
+            const auto firstShift = [&](bool alone) {
+                for (int s = 1; s <= types_; ++s)
+                    if (allowed(d, p, r, week, s) && (!alone || requiredFollower(s) < 1))
+                        return s;
+                return -1;
+            };
+            int v = fixed != kOpenCell ? std::max(fixed, 0) : firstShift(true);
+            if (v < 0 && allowed(d, p, r, week, 0))
+                v = 0;
+            if (v < 0 && (v = firstShift(false)) < 0)
                 return -1;
             step(v, p, r, w, week);
             work += v >= 1;
