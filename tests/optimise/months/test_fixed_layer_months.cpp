@@ -1,13 +1,14 @@
 // Months built around a roster that keeps every rule, each with a random fixed layer (reservations,
 // chain starts near the month's ends, last month's days, exclusions, the days before a start day
 // after the 1st) and at most one conflict planted in it: the fixed cells then break one rule by
-// themselves (a work-day target among them), and the roster breaks only that. Each month is
+// themselves (a work-day target among them, also one the member's own row cannot reach, or one a
+// pair partner's forced days pass), and the roster breaks only that. Each month is
 // generated with several seeds, next to its control (the same month without the fixed cell that
 // makes the conflict, or with the target the fixed cells give). On every month: the fixed layer
 // names exactly what was planted, once, and nothing for a break wholly in last month; every
 // accepted table, also after the optimisers and the manual tools, breaks nothing on any day but
-// what was named and keeps every fixed cell; and the conflict costs no acceptance against the
-// control.
+// what was named and keeps every fixed cell (the hand tools leave the days before the start day);
+// and the conflict costs no acceptance against the control.
 #include "months_fixture.h"
 #include "whole_run_fixture.h"
 
