@@ -106,7 +106,8 @@ int ReadjustChainSearch::run(int d, int t)
 int ReadjustChainSearch::search(int d, int t)
 {
     // The last day has no next day to move a rest to; a member already resting has nothing to give.
-    if (d >= Day_Cnt || Time_Table(t, d) == 0)
+    // The days before the start day are the user's fixed table, as for the generation.
+    if (d < Start_Day || d >= Day_Cnt || Time_Table(t, d) == 0)
         return 0;
     if (const int k = direct(d, t))
         return k;
