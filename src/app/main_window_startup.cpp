@@ -141,7 +141,7 @@ void frm勤務管理::openWorkbook()
     xlAppSetting(false, false, false);
     stAppName = QDir(stWorkPath).filePath(stBookName);
     stamp(QStringLiteral("Excel起動 Start"));
-    xlBook = &app.workbooks().open(stAppName);
+    xlBook = &app.workbooks().open(stAppName, workbook::checkSheets);
     workbook::attach(*xlBook);
     BootLog(QStringLiteral("Set xlBook = xlApp.Workbooks.Open(stAppName)"));
     stamp(QStringLiteral("Excel起動 End"));
