@@ -80,7 +80,8 @@ inline constexpr size_t kMaxSheetText = 64ull * 1024 * 1024;
 inline constexpr size_t kMaxPartMarkup = 2000000;
 inline constexpr size_t kMaxSheetCells = 120000;
 inline constexpr size_t kMaxCells = 500000;
-inline constexpr int kMaxSheets = 1000;
+// The window lays out its tab bar again for each tab it adds.
+inline constexpr int kMaxSheets = 255;
 // Column widths, row heights and hidden rows and columns: one element may set all 16,384 columns.
 inline constexpr size_t kMaxLineSettings = 2000000;
 // The format's own limits.

@@ -145,7 +145,7 @@ TEST(XlsxCrafted, EveryCraftedFileIsRefusedOrReadWithinBounds)
     EXPECT_GT(s.columnWidths.at(5), s.columnWidths.at(4));
     EXPECT_EQ(s.columnWidths.at(6), s.columnWidths.at(5));
     EXPECT_EQ(s.columnWidths.at(7), s.columnWidths.at(4));
-    EXPECT_EQ(readWorkbookFile(cases.filePath(u"many_sheets_one_part.xlsx"_s)).sheets.size(), 1000u);
+    EXPECT_EQ(readWorkbookFile(cases.filePath(u"many_sheets_one_part.xlsx"_s)).sheets.size(), 255u);
 }
 
 TEST(XlsxForeign, ReadsWhatOtherProgramsWrite)

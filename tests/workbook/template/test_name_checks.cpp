@@ -113,7 +113,7 @@ TEST(DamagedSheets, ABookWithoutTheTemplatesSheetsIsRefusedBeforeAnyWindowHearsO
         xl::Application elsewhere;
         xl::Workbook& copy = elsewhere.workbooks().open(sound);
         copy.worksheets(u"予約表"_s).setName(u"予約"_s);
-        for (int i = 1; i <= 300; ++i)
+        for (int i = 1; i <= 200; ++i)
             copy.addSheet(u"余分%1"_s.arg(i));
         copy.saveAs(path);
     }

@@ -69,7 +69,7 @@ write('many_elements_in_strings', book(['Sheet1'], '<sheetData/>', {
 write('names_without_end', book(['Sheet1'], '<sheetData/>' + '<' * 1900000), SHEET_PART + ' の XML が正しくありません')
 # Many sheets on one small part open; on one part of all the columns they reach the book's limit
 # of row and column settings; on one large part, the book's limit of sheet text.
-write('many_sheets_one_part', book([f'S{i}' for i in range(1, 1001)], '<sheetData/>'), 'read')
+write('many_sheets_one_part', book([f'S{i}' for i in range(1, 256)], '<sheetData/>'), 'read')
 write('many_sheets_wide_columns', book([f'W{i}' if i != 62 else '%3 W' for i in range(1, 71)],
                                        '<cols>' + ALL_COLUMNS + '</cols><sheetData/>'),
       'シート「%3 W」までの列の幅、行の高さと非表示の行と列が多すぎます (ブック全体で 2000000 個まで)')
@@ -117,7 +117,7 @@ write('long_defined_name', book(['Sheet1'], '<sheetData/>', names='<definedNames
 write('long_sheet_name_without_part', book([(LONG, None)], '<sheetData/>'), 'の本体への参照がありません')
 write('long_sheet_name', book([LONG], '<sheetData/>'), 'は使えません')
 # More sheets than a book may hold, refused before any is read.
-write('too_many_sheets', book([f'H{i}' for i in range(1, 20001)], '<sheetData/>'), 'シートが多すぎます (1000 枚まで)')
+write('too_many_sheets', book([f'H{i}' for i in range(1, 20001)], '<sheetData/>'), 'シートが多すぎます (255 枚まで)')
 
 # Odd packages: a part twice, a part encrypted.
 write('duplicate_entries', book(['Sheet1'], '<sheetData/>'), '中に同じ名前の部分が二つあります', twice=[SHEET_PART])
