@@ -592,6 +592,8 @@ QString bookProblem(const BookData& book)
     }
     if (std::none_of(book.sheets.begin(), book.sheets.end(), [](const SheetData& s) { return s.visible == -1; }))
         return QStringLiteral("表示されているシートがありません。");
+    if (book.names.size() > kMaxNames)
+        return namesProblem();
     QSet<QString> names;
     for (const DefinedName& d : book.names) {
         if (d.name.isEmpty() || d.sheet < -1 || d.sheet >= int(book.sheets.size()))
@@ -622,6 +624,11 @@ QString bookProblem(const BookData& book)
         }
     }
     return {};
+}
+
+QString namesProblem()
+{
+    return QStringLiteral("名前が多すぎます (%1 個まで)。").arg(kMaxNames);
 }
 
 QString cellCountProblem(const QString& sheet)

@@ -76,10 +76,15 @@ inline constexpr size_t kMaxPartSize = 32ull * 1024 * 1024;
 // The sheet parts' text read for the whole book: a part several sheets share is read for each.
 inline constexpr size_t kMaxSheetText = 64ull * 1024 * 1024;
 // A parsed element or attribute costs 40 to 64 bytes whatever its size in the file. The writer
-// spells a cell with at most 15 (its row's included), so a sheet of kMaxSheetCells fits.
+// spells a cell with at most 15 (its row's included), a text of the shared strings with 5, a
+// cell format with 67 (its number format, font, fill and border included) and a name with 4, so
+// a book within the limits below fits; only texts full of '<' and '=' go beyond, and their
+// save is refused.
 inline constexpr size_t kMaxPartMarkup = 2000000;
 inline constexpr size_t kMaxSheetCells = 120000;
-inline constexpr size_t kMaxCells = 500000;
+inline constexpr size_t kMaxCells = 380000;
+inline constexpr int kMaxCellFormats = 25000;
+inline constexpr size_t kMaxNames = 100000;
 // The window lays out its tab bar again for each tab it adds.
 inline constexpr int kMaxSheets = 255;
 // Column widths, row heights and hidden rows and columns: one element may set all 16,384 columns.
@@ -90,7 +95,6 @@ inline constexpr qsizetype kMaxFormulaLength = 8192;
 inline constexpr qsizetype kMaxNumberFormatLength = 255;
 inline constexpr qsizetype kMaxFontNameLength = 31;
 inline constexpr qsizetype kMaxNameLength = 255;
-inline constexpr int kMaxCellFormats = 64000;
 
 // Text read from a file as a message quotes it: its first few tens of characters, then "…".
 QString excerpt(const QString& text);
@@ -109,6 +113,7 @@ QString nameProblem(const DefinedName& name);
 QString styleProblem(const CellStyle& style);
 QString cellProblem(const SheetData& sheet, int row, int column, const Cell& cell);
 QString cellCountProblem(const QString& sheet);     // names the sheet that went over
+QString namesProblem();
 QString lineSettingsProblem(const QString& sheet);
 
 // Shortest decimal form of a double that reads back to the same value.

@@ -1058,6 +1058,8 @@ BookData readWorkbookFile(const QString& path)
             throw unsaveable(path, problem);
         if (!name.name.isEmpty())
             book.names.push_back(std::move(name));
+        if (book.names.size() > kMaxNames)
+            throw unsaveable(path, namesProblem());
     });
     if (const QString problem = bookProblem(book); !problem.isEmpty())
         throw unsaveable(path, problem);

@@ -108,7 +108,7 @@ TEST(XlsxCrafted, EveryCraftedFileIsRefusedOrReadWithinBounds)
 {
     const QDir cases(testenv::dataPath(u"xl/crafted"_s));
     const QStringList files = cases.entryList({u"*.xlsx"_s}, QDir::Files, QDir::Name);
-    ASSERT_GE(files.size(), 26);
+    ASSERT_GE(files.size(), 27);
     QTemporaryDir dir;
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());

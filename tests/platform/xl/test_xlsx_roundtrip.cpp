@@ -298,30 +298,52 @@ TEST(XlsxRoundTrip, LargeSparseCoordinatesAndManyStrings)
     expectSameBook(book, readWorkbookFile(path));
 }
 
-// The reader bounds a book by what it holds; the writer spells a cell with up to 15 elements and
-// attributes, its row's included. A book at the limits, spelt the longest way, opens again.
+// The reader bounds a book by what it holds; the writer's longest spelling of a book at every
+// limit (cells, texts, cell formats, names) opens again.
 TEST(XlsxRoundTrip, ABookAtTheReadersLimitsWritesAndReadsBack)
 {
     BookData book = oneSheet();
-    CellStyle bold;
-    bold.bold = true;
-    const int style = addStyle(book, bold);
+    // Every cell format unlike the others in every part of it.
+    for (int i = 1; i < xlsx::kMaxCellFormats; ++i) {
+        const QColor c = QColor::fromRgb(QRgb(0x100000 + i));
+        CellStyle s;
+        s.bold = true;
+        s.fontSize = 6 + i / 1000.0;
+        s.fontColor = s.fill = c;
+        s.fontName = QStringLiteral("F%1").arg(i);
+        s.numberFormat = QStringLiteral("0.0_%1").arg(i);
+        for (BorderEdge* e : {&s.left, &s.top, &s.bottom, &s.right})
+            *e = BorderEdge{1, 2, c};
+        s.horizontalAlignment = -4108;
+        s.verticalAlignment = -4108;
+        s.wrapText = true;
+        s.locked = false;
+        book.styles.push_back(s);
+    }
+    // Formulas, each cell on a row of its own with a height and hidden.
     SheetData& formulas = book.sheets[0];
     for (int r = 1; r <= int(xlsx::kMaxSheetCells); ++r) {
-        formulas.cells[{r, 1}] = Cell{QStringLiteral("x"), style, QStringLiteral("=B1&\"x\"")};
+        formulas.cells[{r, 1}] = Cell{QStringLiteral("x"), r % xlsx::kMaxCellFormats, QStringLiteral("=B1&\"x\"")};
         formulas.rowHeights[r] = 20.5;
         formulas.hiddenRows.push_back(r);
     }
-    book.sheets.push_back(sheetNamed(QStringLiteral("Strings")));
-    for (int r = 1; r <= int(xlsx::kMaxSheetCells); ++r)
-        book.sheets[1].cells[{r, 3}] = Cell{QStringLiteral(" %1").arg(r), style, {}};
+    // Texts of their own in every other cell of the book, each kept with its leading blank.
+    for (int s = 1, left = int(xlsx::kMaxCells - xlsx::kMaxSheetCells); left > 0; ++s) {
+        book.sheets.push_back(sheetNamed(QStringLiteral("Strings%1").arg(s)));
+        for (int r = 1; r <= int(xlsx::kMaxSheetCells) && left > 0; ++r, --left)
+            book.sheets.back().cells[{r, 3}] = Cell{QStringLiteral(" %1").arg(left), 0, {}};
+    }
+    for (int i = 0; i < int(xlsx::kMaxNames); ++i)
+        book.names.push_back({QStringLiteral("n%1").arg(i), 1, QStringLiteral("Strings1!$A$1")});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.xlsx"));
     writeWorkbookFile(book, path, true);
     const BookData back = readWorkbookFile(path);
-    ASSERT_EQ(back.sheets.size(), 2u);
+    ASSERT_EQ(back.sheets.size(), book.sheets.size());
+    EXPECT_EQ(back.styles.size(), size_t(xlsx::kMaxCellFormats));
+    EXPECT_EQ(back.names.size(), xlsx::kMaxNames);
     EXPECT_EQ(back.sheets[0].cells.size(), xlsx::kMaxSheetCells);
     EXPECT_EQ(back.sheets[0].hiddenRows.size(), xlsx::kMaxSheetCells);
-    EXPECT_EQ(back.sheets[1].cells.at({7, 3}).value, QVariant(QStringLiteral(" 7")));
     EXPECT_EQ(back.sheets[0].cells.at({9, 1}).formula, QStringLiteral("=B1&\"x\""));
+    EXPECT_EQ(back.sheets[1].cells.at({7, 3}).value, QVariant(QStringLiteral(" %1").arg(xlsx::kMaxCells - xlsx::kMaxSheetCells - 6)));
 }

@@ -78,15 +78,15 @@ write('many_sheets_large_part', book([f'L{i}' if i != 14 else 'S%1x' for i in ra
       'シート「S%1x」までのシートの内容が大きすぎます')
 # Cells beyond the book's limit, in a sheet whose name looks like a placeholder.
 write('too_many_cells_odd_name', book(['S%1x', '%3'], '<sheetData><row r="1">' + '<c/>' * 1000001 + '</row></sheetData>'),
-      'シート「S%1x」までのセルが多すぎます (一つのシートで 120000 個、ブック全体で 500000 個まで)')
+      'シート「S%1x」までのセルが多すぎます (一つのシートで 120000 個、ブック全体で 380000 個まで)')
 # One cell over what a sheet may hold, spelt as tersely as a cell can be.
 write('too_many_cells_in_a_sheet', book(['Sheet1'], '<sheetData><row>' + '<c><v>1</v></c>' * 120001 + '</row></sheetData>'),
       'シート「Sheet1」までのセルが多すぎます (一つのシートで 120000 個')
-# Five sheets on one part just within a sheet's cells go over the book's.
-write('too_many_cells_in_the_book', book([f'C{i}' for i in range(1, 6)],
+# Four sheets on one part just within a sheet's cells go over the book's.
+write('too_many_cells_in_the_book', book([f'C{i}' for i in range(1, 5)],
                                          '<sheetData>' + ('<row>' + '<c><v>1</v></c>' * 10000 + '</row>') * 11
                                          + '</sheetData>'),
-      'シート「C5」までのセルが多すぎます')
+      'シート「C4」までのセルが多すぎます')
 
 # Texts beyond the format's own limits, refused before they are copied into every cell format or
 # cell; the message quotes a few tens of characters of them.
@@ -100,9 +100,13 @@ write('long_font_name', book(['Sheet1'], '<sheetData/>', styles=f'<fonts count="
 # Cell formats differing in their font and fill, one more than a book may hold.
 write('many_cell_formats', book(['Sheet1'], '<sheetData/>', styles='<fonts>' + ''.join(
     f'<font><sz val="{6 + i / 8}"/></font>' for i in range(256)) + '</fonts><fills>' + ''.join(
-    f'<fill><patternFill patternType="solid"><fgColor rgb="FF0000{i:02X}"/></patternFill></fill>' for i in range(252))
-    + '</fills><cellXfs>' + ''.join(f'<xf fontId="{i % 256}" fillId="{i // 256}"/>' for i in range(64001)) + '</cellXfs>'),
-      'セルの書式が多すぎます (64000 個まで)')
+    f'<fill><patternFill patternType="solid"><fgColor rgb="FF0000{i:02X}"/></patternFill></fill>' for i in range(98))
+    + '</fills><cellXfs>' + ''.join(f'<xf fontId="{i % 256}" fillId="{i // 256}"/>' for i in range(25001)) + '</cellXfs>'),
+      'セルの書式が多すぎます (25000 個まで)')
+# More names than a book may hold: refused by their count, before their spelling is looked at.
+write('many_names', book(['Sheet1'], '<sheetData/>', names='<definedNames>'
+                         + '<definedName name="n">Sheet1!$A$1</definedName>' * 100001 + '</definedNames>'),
+      '名前が多すぎます (100000 個まで)')
 write('long_inline_strings', book(['S1', 'S2', 'S3', 'S4'], '<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>'
                                   + 'y' * (30 * 1024 * 1024) + '</t></is></c></row></sheetData>'),
       'シート「S1」のセル A1 の文字列が長すぎます (32767 文字まで)')
