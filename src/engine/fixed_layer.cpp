@@ -543,7 +543,10 @@ private:
         for (const int p : patterns_) {
             const int n = Kinsi_Pattern(p, 0);
             for (int start = d - n + 1; start <= d; ++start) {
-                if (opensTo_[size_t(d)] == opensTo_[size_t(std::max(start, 1) - 1)])
+                // A match ends on day d only where its element there meets v.
+                const int e = Kinsi_Pattern(p, d - start + 1);
+                if ((e == kAllShifts ? v == 0 : e != v)
+                    || opensTo_[size_t(d)] == opensTo_[size_t(std::max(start, 1) - 1)])
                     continue;
                 int w[kWindow + 1];
                 for (int j = 1; j <= n; ++j)
