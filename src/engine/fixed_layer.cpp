@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -358,14 +360,15 @@ void judgeCounts()
 
 // What member m's own row allows: its fixed cells as they stand, and on an open day a shift it is
 // not excluded from that the day before allows and its chain asks for, within the run and weekly
-// limits. Patterns and intervals are left out, so no count here falls below what a roster keeping
-// every rule can give the member.
+// limits, completing no prohibited pattern with a day of its own. Intervals are left out, so no
+// count here falls below what a roster keeping every rule can give the member.
 class RowLimits {
 public:
     explicit RowLimits(int m)
         : m_(m), types_(typeCount()), runCap_(連続勤務上限 >= 1 ? 連続勤務上限 + 1 : 0),
           weekly_(週間勤務日数上限 > 0 && 基点曜日 > 0), weekCap_(weekly_ ? 週間勤務日数上限 + 1 : 0),
-          follows_(size_t((types_ + 1) * (types_ + 1)), 1), open_(size_t((Day_Cnt + 1) * (types_ + 1)))
+          follows_(size_t((types_ + 1) * (types_ + 1)), 1), open_(size_t((Day_Cnt + 1) * (types_ + 1))),
+          opensTo_(size_t(Day_Cnt + 1), 0)
     {
         for (int p = 1; p <= types_; ++p) {
             const int f = requiredFollower(p);
@@ -379,6 +382,7 @@ public:
             for (int v = 0; v <= types_; ++v)
                 open_[cell(d, v)] = v == 0
                     || (!excludedFrom(m, d, v) && (after == kOpenCell || follows_[cell(v, shiftIndex(after))]));
+            opensTo_[size_t(d)] = opensTo_[size_t(d - 1)] + (fixedValue(m, d) == kOpenCell);
         }
         for (int x = 0; x >= -9 && fixedValue(m, x) >= 1; --x)
             ++run_;
@@ -387,6 +391,15 @@ public:
             week_ += Past_Table(m, 1 - x) > 0;
         run_ = std::min(run_, runCap_);
         week_ = std::min(week_, weekCap_);
+        for (int p = 1; p <= Kinsi_Pattern_Cnt; ++p) {
+            const int n = Kinsi_Pattern(p, 0);
+            if (n > 0 && n <= kWindow) {
+                patterns_.push_back(p);
+                kept_ = std::max(kept_, n - 1);
+            }
+        }
+        for (int x = 1 - kept_; x <= 0; ++x)
+            past_ = push(past_, fixedValue(m, x), true);
     }
 
     // The work days of one walk that works whenever the row lets it, -1 where it gets stuck: never
@@ -396,23 +409,28 @@ public:
         int p = shiftIndex(fixedValue(m_, 0));
         int r = run_;
         int w = week_;
+        std::uint64_t before = past_;
         int work = 0;
         for (int d = 1; d <= Day_Cnt; ++d) {
             const int fixed = fixedValue(m_, d);
             const int week = newWeek(d) ? 0 : w;
+            const auto fits = [&](int s) { return allowed(d, p, r, week, s) && !completes(d, before, s, true); };
             // A shift that asks for no follower, else a rest, else the follower the day before asks for.
             const auto firstShift = [&](bool alone) {
                 for (int s = 1; s <= types_; ++s)
-                    if (allowed(d, p, r, week, s) && (!alone || requiredFollower(s) < 1))
+                    if (fits(s) && (!alone || requiredFollower(s) < 1))
                         return s;
                 return -1;
             };
             int v = fixed != kOpenCell ? std::max(fixed, 0) : firstShift(true);
-            if (v < 0 && allowed(d, p, r, week, 0))
+            if (v < 0 && fits(0))
                 v = 0;
             if (v < 0 && (v = firstShift(false)) < 0)
                 return -1;
+            if (fixed != kOpenCell && completes(d, before, fixed, true))
+                return -1;
             step(v, p, r, w, week);
+            before = push(before, fixed != kOpenCell ? fixed : v, true);
             work += v >= 1;
         }
         return work;
@@ -421,40 +439,69 @@ public:
     // The most work days on days 1..d, for each d (index d).
     std::vector<int> most() const
     {
-        // A state: the day's shift (0 a rest), the work run it ends (up to runCap_) and the week's
-        // work days so far (up to weekCap_); its value the most work days that reach it.
-        std::vector<int> cur(state(types_ + 1, 0, 0), -1);
-        std::vector<int> next(cur.size());
-        cur[state(shiftIndex(fixedValue(m_, 0)), run_, week_)] = 0;
+        // A state: the day's shift (0 a rest), the work run it ends (up to runCap_), the week's work
+        // days so far (up to weekCap_) and the days before it a pattern may reach; its value the
+        // most work days that reach it. Past a cap on a day's states the patterns are let go for
+        // the rest of the count: that can only raise it.
+        constexpr size_t kStateCap = 200000;
+        bool patterns = !patterns_.empty();
+        std::unordered_map<State, int, StateHash> cur;
+        std::unordered_map<State, int, StateHash> next;
+        cur[State{state(shiftIndex(fixedValue(m_, 0)), run_, week_), past_}] = 0;
         std::vector<int> most(size_t(Day_Cnt + 1), 0);
         for (int d = 1; d <= Day_Cnt; ++d) {
-            std::fill(next.begin(), next.end(), -1);
+            next.clear();
             const int fixed = fixedValue(m_, d);
             const int lo = fixed == kOpenCell ? 0 : std::max(fixed, 0);
             const int hi = fixed == kOpenCell ? types_ : lo;
-            for (int p = 0; p <= types_; ++p)
-                for (int r = 0; r <= runCap_; ++r)
-                    for (int w = 0; w <= weekCap_; ++w) {
-                        const int have = cur[state(p, r, w)];
-                        if (have < 0)
-                            continue;
-                        const int week = newWeek(d) ? 0 : w;
-                        for (int v = lo; v <= hi; ++v) {
-                            if (fixed == kOpenCell && !allowed(d, p, r, week, v))
-                                continue;
-                            int p2 = p, r2 = r, w2 = w;
-                            step(v, p2, r2, w2, week);
-                            int& to = next[state(p2, r2, w2)];
-                            to = std::max(to, have + (v >= 1));
-                        }
-                    }
-            std::swap(cur, next);
-            most[size_t(d)] = std::max(0, *std::max_element(cur.begin(), cur.end()));
+            for (const auto& [from, have] : cur) {
+                const int p = int(from.dense / size_t((runCap_ + 1) * (weekCap_ + 1)));
+                const int r = int(from.dense / size_t(weekCap_ + 1) % size_t(runCap_ + 1));
+                const int w = int(from.dense % size_t(weekCap_ + 1));
+                const int week = newWeek(d) ? 0 : w;
+                for (int v = lo; v <= hi; ++v) {
+                    if (fixed == kOpenCell && !allowed(d, p, r, week, v))
+                        continue;
+                    const int value = fixed != kOpenCell ? fixed : v;
+                    if (completes(d, from.before, value, patterns))
+                        continue;
+                    int p2 = p, r2 = r, w2 = w;
+                    step(v, p2, r2, w2, week);
+                    const State to{state(p2, r2, w2), push(from.before, value, patterns)};
+                    const auto [at, fresh] = next.try_emplace(to, 0);
+                    at->second = fresh ? have + (v >= 1) : std::max(at->second, have + (v >= 1));
+                }
+            }
+            if (patterns && next.size() > kStateCap) {
+                patterns = false;
+                cur.clear();
+                for (const auto& [s, have] : next) {
+                    const auto [to, fresh] = cur.try_emplace(State{s.dense, 0}, have);
+                    to->second = std::max(to->second, have);
+                }
+            } else {
+                std::swap(cur, next);
+            }
+            for (const auto& entry : cur)
+                most[size_t(d)] = std::max(most[size_t(d)], entry.second);
         }
         return most;
     }
 
 private:
+    static constexpr int kWindow = 8;  // the longest pattern read; a row holds five shifts
+    struct State {
+        size_t dense;
+        std::uint64_t before;  // the kept days before, the latest in the lowest byte
+        bool operator==(const State&) const = default;
+    };
+    struct StateHash {
+        size_t operator()(const State& s) const
+        {
+            return std::hash<std::uint64_t>{}(s.before * 0x9E3779B97F4A7C15ULL ^ s.dense);
+        }
+    };
+
     size_t cell(int a, int v) const { return size_t(a * (types_ + 1) + v); }
     size_t state(int v, int r, int w) const
     {
@@ -475,6 +522,42 @@ private:
         r = work ? std::min(r + 1, runCap_) : 0;
         w = weekly_ ? std::min(week + work, weekCap_) : 0;
     }
+    // The kept days before, with value v (a day of last month unknown: kOpenCell) as the latest.
+    std::uint64_t push(std::uint64_t before, int v, bool kept) const
+    {
+        if (!kept || kept_ == 0)
+            return 0;
+        const std::uint64_t code = std::uint64_t(std::clamp(v, kOpenCell, 253) - kOpenCell);
+        return ((before << 8) | code) & ((std::uint64_t(1) << (8 * kept_)) - 1);
+    }
+    // Value v on day d completes, after the kept days before, a prohibited pattern that holds an
+    // open day: one on fixed cells alone is the layer's own break, named by itself.
+    bool completes(int d, std::uint64_t before, int v, bool kept) const
+    {
+        if (!kept || patterns_.empty())
+            return false;
+        int days[kWindow] = {};  // days d-kept_ .. d
+        days[kept_] = v;
+        for (int i = 1; i <= kept_; ++i)
+            days[kept_ - i] = int((before >> (8 * (i - 1))) & 0xFF) + kOpenCell;
+        for (const int p : patterns_) {
+            const int n = Kinsi_Pattern(p, 0);
+            for (int start = d - n + 1; start <= d; ++start) {
+                // A match ends on day d only where its element there meets v.
+                const int e = Kinsi_Pattern(p, d - start + 1);
+                if ((e == kAllShifts ? v == 0 : e != v)
+                    || opensTo_[size_t(d)] == opensTo_[size_t(std::max(start, 1) - 1)])
+                    continue;
+                int w[kWindow + 1];
+                for (int j = 1; j <= n; ++j)
+                    w[j] = start + j - 1 <= d ? days[kept_ - (d - start) + j - 1] : kOpenCell;
+                const int len = prohibitedPatternLength(p, w);
+                if (len > 0 && start + len - 1 == d)
+                    return true;
+            }
+        }
+        return false;
+    }
 
     int m_;
     int types_;
@@ -483,8 +566,12 @@ private:
     int weekCap_;
     int run_ = 0;
     int week_ = 0;
+    int kept_ = 0;               // days before a day that a pattern ending on it may reach
+    std::uint64_t past_ = 0;     // the kept days before day 1
+    std::vector<int> patterns_;  // the prohibited patterns read
     std::vector<char> follows_;  // cell(p, v): v may stand the day after p
     std::vector<char> open_;     // cell(d, v): v may stand on open day d
+    std::vector<int> opensTo_;   // open days on days 1..d
 };
 
 // A member's work-day target that the fixed cells alone miss: more fixed work days than it allows,

@@ -397,6 +397,37 @@ TEST(FixedConflicts, TargetsTheRowsOwnLimitsForbidAreHeldToWhatTheRowAllows)
     }
 }
 
+// Member 1 works only 日 and may not hold 日日日日: 24 of 31 days at most, so a target of 25 is
+// named once and held to 24, and 24 names nothing. Last month's 日日日 keeps day 1 a rest: 23 at
+// most. A 日日日日 reserved on days 1-4 is the layer's own break: the row goes on from it to 24.
+TEST(FixedConflicts, TargetsTheRowsOwnPatternsForbidAreHeldToWhatTheRowAllows)
+{
+    struct Case {
+        int target;
+        const char* last;
+        bool reserved;
+        const char* lines;
+        float held;
+    };
+    for (const Case& c : {Case{25, "", false, "101 職員1 01/28 休：休み数オーバー 7日（目標 6日）\r\n", 24},
+                          Case{24, "", false, "", 24},
+                          Case{24, "日日日", false, "101 職員1 01/29 休：休み数オーバー 8日（目標 7日）\r\n", 23},
+                          Case{24, "", true, "101 職員1 01/01 日：禁止パターン\r\n", 24}}) {
+        makeModel(2, 31);
+        addPattern(QStringLiteral("日日日日"));
+        for (int d = 1; d <= 31; ++d)
+            Member_Scdl(1, d) = 6;
+        if (*c.last != '\0')
+            past(1, QString::fromUtf8(c.last));
+        for (int d = 1; d <= 4 && c.reserved; ++d)
+            reserve(1, d, 1);
+        Member_DayOff(1) = float(c.target);
+        layFixedLayer();
+        EXPECT_EQ(fixedConflictLines(), QString::fromUtf8(c.lines)) << c.target << c.last;
+        EXPECT_EQ(targetWorkDays(1), std::min(c.held, float(c.target))) << c.target << c.last;
+    }
+}
+
 // Pair 日 {1, 2}: member 2's reserved 日 force member 1's, which the layer lays and counts against
 // member 1's target of 2; a day member 1 may not take 日 is a split pair instead.
 TEST(FixedConflicts, APairPartnersForcedDaysAreFixed)
