@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-RunWindow::RunWindow(const char* viewName, QString freshMessage)
-    : view(viewName), freshMessage_(std::move(freshMessage))
+RunWindow::RunWindow(QString freshMessage)
+    : freshMessage_(std::move(freshMessage))
 {
 }
 

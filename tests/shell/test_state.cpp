@@ -85,10 +85,9 @@ TEST(ShellState, ResetUninstallsWhatTheLayersAboveInstalled)
     using ::testing::StrEq;
     using ::testing::ThrowsMessage;
     EXPECT_THAT([] { conditionModel(); }, ThrowsMessage<std::logic_error>(StrEq("ConditionModel was not installed")));
-    EXPECT_THAT([] { statusWindows(); }, ThrowsMessage<std::logic_error>(StrEq("StatusWindows was not installed")));
-    EXPECT_THAT([] { runsEndedWatcher(); },
-                ThrowsMessage<std::logic_error>(StrEq("RunsEndedWatcher was not installed")));
-    EXPECT_THAT([] { programEnding(); }, ThrowsMessage<std::logic_error>(StrEq("ProgramEnding was not installed")));
+    EXPECT_EQ(statusWindows.ifInstalled(), nullptr);
+    EXPECT_EQ(runsEndedWatcher.ifInstalled(), nullptr);
+    EXPECT_EQ(programEnding.ifInstalled(), nullptr);
     // Nothing reaches the windows and watchers that went: the status is only kept.
     DspSplash(QStringLiteral("working"));
     showSharedProgress(QStringLiteral("step"));

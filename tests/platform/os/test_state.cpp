@@ -6,9 +6,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/xl/application.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 TEST(PlatformState, ResetClearsMessagesAndRestartsTheRandomSequence)
 {
@@ -39,12 +37,8 @@ TEST(PlatformState, ResetUninstallsWhatTheWindowLayerInstalled)
     xl::applicationWindows.install(windows);
 
     resetPlatformState();
-    using ::testing::StrEq;
-    using ::testing::ThrowsMessage;
-    EXPECT_THAT([] { ui::handlersEndedWatcher(); },
-                ThrowsMessage<std::logic_error>(StrEq("ui::HandlersEndedWatcher was not installed")));
-    EXPECT_THAT([] { xl::applicationWindows(); },
-                ThrowsMessage<std::logic_error>(StrEq("xl::ApplicationWindows was not installed")));
+    EXPECT_EQ(ui::handlersEndedWatcher.ifInstalled(), nullptr);
+    EXPECT_EQ(xl::applicationWindows.ifInstalled(), nullptr);
     const xl::Application app;
     EXPECT_EQ(windows.count, 0);
 }

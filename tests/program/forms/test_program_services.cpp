@@ -46,12 +46,12 @@ TEST_F(ProgramServices, TheStartUpInstallsTheProgramsOwnImplementations)
     EXPECT_NE(dynamic_cast<OptimiserRoutines*>(&optimiser()), nullptr);
     EXPECT_EQ(&engineWindows(), static_cast<EngineWindows*>(window_.get()));
     EXPECT_EQ(&optimiserWindows(), static_cast<OptimiserWindows*>(window_.get()));
-    EXPECT_EQ(&runsEndedWatcher(), static_cast<RunsEndedWatcher*>(window_.get()));
-    EXPECT_EQ(&ui::handlersEndedWatcher(), static_cast<ui::HandlersEndedWatcher*>(window_.get()));
-    EXPECT_NO_THROW(statusWindows());
-    EXPECT_NO_THROW(progwin.view());
-    EXPECT_NO_THROW(optwin.view());
-    EXPECT_NO_THROW(xl::applicationWindows());
+    EXPECT_EQ(runsEndedWatcher.ifInstalled(), static_cast<RunsEndedWatcher*>(window_.get()));
+    EXPECT_EQ(ui::handlersEndedWatcher.ifInstalled(), static_cast<ui::HandlersEndedWatcher*>(window_.get()));
+    EXPECT_NE(statusWindows.ifInstalled(), nullptr);
+    EXPECT_NE(progwin.view.ifInstalled(), nullptr);
+    EXPECT_NE(optwin.view.ifInstalled(), nullptr);
+    EXPECT_NE(xl::applicationWindows.ifInstalled(), nullptr);
 
     // The analysis the engine asks for is the dialog itself, answered here with its stop button.
     bool shown = false;
@@ -76,10 +76,8 @@ TEST_F(ProgramServices, NothingOfTheMainWindowIsCalledOnceItHasGone)
     EXPECT_THAT([] { engineWindows(); }, ThrowsMessage<std::logic_error>(StrEq("EngineWindows was not installed")));
     EXPECT_THAT([] { optimiserWindows(); },
                 ThrowsMessage<std::logic_error>(StrEq("OptimiserWindows was not installed")));
-    EXPECT_THAT([] { runsEndedWatcher(); },
-                ThrowsMessage<std::logic_error>(StrEq("RunsEndedWatcher was not installed")));
-    EXPECT_THAT([] { ui::handlersEndedWatcher(); },
-                ThrowsMessage<std::logic_error>(StrEq("ui::HandlersEndedWatcher was not installed")));
+    EXPECT_EQ(runsEndedWatcher.ifInstalled(), nullptr);
+    EXPECT_EQ(ui::handlersEndedWatcher.ifInstalled(), nullptr);
     // What stays is the program's own, which has no window.
     EXPECT_NO_THROW(optimiser());
     EXPECT_NO_THROW(conditionModel());
@@ -93,8 +91,8 @@ TEST_F(ProgramServices, AnOlderMainWindowGoingLeavesTheNewerInstalled)
     window_.reset();
     EXPECT_EQ(&engineWindows(), static_cast<EngineWindows*>(newer.get()));
     EXPECT_EQ(&optimiserWindows(), static_cast<OptimiserWindows*>(newer.get()));
-    EXPECT_EQ(&runsEndedWatcher(), static_cast<RunsEndedWatcher*>(newer.get()));
-    EXPECT_EQ(&ui::handlersEndedWatcher(), static_cast<ui::HandlersEndedWatcher*>(newer.get()));
+    EXPECT_EQ(runsEndedWatcher.ifInstalled(), static_cast<RunsEndedWatcher*>(newer.get()));
+    EXPECT_EQ(ui::handlersEndedWatcher.ifInstalled(), static_cast<ui::HandlersEndedWatcher*>(newer.get()));
 }
 
 }  // namespace
