@@ -8,6 +8,7 @@
 void resetPlatformState()
 {
     ui::resetMessages();
+    ui::modalWindows.reset();
     resetRnd();
     ui::handlersEndedWatcher.reset();
     xl::applicationWindows.reset();

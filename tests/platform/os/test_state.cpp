@@ -7,6 +7,7 @@
 #include "platform/xl/application.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(PlatformState, ResetClearsMessagesAndRestartsTheRandomSequence)
 {
@@ -33,12 +34,19 @@ TEST(PlatformState, ResetUninstallsWhatTheWindowLayerInstalled)
         int count = 0;
         void created(xl::Application&) override { ++count; }
     } windows;
+    struct : ui::ModalWindows {
+        std::optional<ui::Answer> answer(const ui::MessageRequest&) override { return ui::Answer{ui::vbNo, {}}; }
+    } modal;
     ui::handlersEndedWatcher.install(ended);
     xl::applicationWindows.install(windows);
+    ui::modalWindows.install(modal);
 
     resetPlatformState();
     EXPECT_EQ(ui::handlersEndedWatcher.ifInstalled(), nullptr);
     EXPECT_EQ(xl::applicationWindows.ifInstalled(), nullptr);
+    EXPECT_EQ(ui::modalWindows.ifInstalled(), nullptr);
     const xl::Application app;
     EXPECT_EQ(windows.count, 0);
+    EXPECT_EQ(ui::showMessage(QStringLiteral("?"), ui::vbYesNo, QStringLiteral("T")), ui::vbYes);
+    resetPlatformState();
 }

@@ -9,6 +9,7 @@
 #include "optimise/install.h"
 #include "optimise/optimiser_windows.h"
 #include "platform/ui/handlers_ended.h"
+#include "platform/ui/widgets/message_box.h"
 #include "platform/xl/application.h"
 #include "program_fixture.h"
 #include "shell/condition_model.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <gmock/gmock.h>
 #include <stdexcept>
@@ -32,14 +32,6 @@ TEST_F(ProgramServices, TheStartUpInstallsTheProgramsOwnImplementations)
 {
     resetAppState();
     installProgram();
-    // The windows that ask go again, so that no later test meets one (a reset leaves these seams
-    // and takes the status windows).
-    const auto headless = qScopeGuard([] {
-        ui::setMessageHandler({});
-        for (const ui::Kind k : {ui::Kind::Custom, ui::Kind::Input, ui::Kind::Folder, ui::Kind::OpenFile,
-                                 ui::Kind::SaveFile, ui::Kind::Notice, ui::Kind::Dialog})
-            ui::setDialogHandler(k, {});
-    });
     window_ = std::make_unique<frm勤務管理>();
 
     EXPECT_NE(dynamic_cast<ConditionModelRoutines*>(&conditionModel()), nullptr);
@@ -52,6 +44,7 @@ TEST_F(ProgramServices, TheStartUpInstallsTheProgramsOwnImplementations)
     EXPECT_NE(progwin.view.ifInstalled(), nullptr);
     EXPECT_NE(optwin.view.ifInstalled(), nullptr);
     EXPECT_NE(xl::applicationWindows.ifInstalled(), nullptr);
+    EXPECT_NE(dynamic_cast<ui::WidgetDialogs*>(ui::modalWindows.ifInstalled()), nullptr);
 
     // The analysis the engine asks for is the dialog itself, answered here with its stop button.
     bool shown = false;
@@ -67,6 +60,11 @@ TEST_F(ProgramServices, TheStartUpInstallsTheProgramsOwnImplementations)
     figures.要求率 = 0.1;
     EXPECT_EQ(engineWindows().analysisDialog(figures, judgeAnalysis(figures)), 1);
     EXPECT_TRUE(shown);
+
+    // The program's reset takes the windows that ask out again: no later test meets one.
+    resetAppState();
+    EXPECT_EQ(ui::modalWindows.ifInstalled(), nullptr);
+    EXPECT_EQ(statusWindows.ifInstalled(), nullptr);
 }
 
 TEST_F(ProgramServices, NothingOfTheMainWindowIsCalledOnceItHasGone)
