@@ -1,4 +1,4 @@
-#include "platform/os/state.h"
+#include "platform/state.h"
 #include "platform/ui/prompt.h"
 #include "scripted_windows.h"
 

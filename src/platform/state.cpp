@@ -1,4 +1,4 @@
-#include "platform/os/state.h"
+#include "platform/state.h"
 
 #include "platform/text/vb.h"
 #include "platform/ui/handlers_ended.h"

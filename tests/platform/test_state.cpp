@@ -1,6 +1,6 @@
 // The platform's reset leaves what a fresh process has: no scripted answers or recorded
 // messages, the random sequence from its start, and nothing the window layer installed.
-#include "platform/os/state.h"
+#include "platform/state.h"
 #include "platform/text/vb.h"
 #include "platform/ui/handlers_ended.h"
 #include "platform/ui/prompt.h"
