@@ -43,6 +43,8 @@ public:
     // Bottom-right corner of the screen, 20 px from the right and 42 px above the bottom; the
     // stop button takes the run button's place.
     void placeWindow();
+    // The program's event loop, until the program ends (End); its exit code.
+    int runEventLoop();
 
     // Commands (the handlers of the controls of those names).
     void cmd勤務表作成_Click();
@@ -210,10 +212,13 @@ private:
     SaveAnswer askSave();
     bool saveWorkbook();
     void takeDownWorkbook(bool everyApplication);
+    // End, and the end of the event loop when this window runs it.
+    void endProgram();
 
     std::function<void()> startConditionsCheckLoad_;
     Close pendingClose_ = Close::None;
     bool dbWritable_ = false;
+    bool runsEventLoop_ = false;
     QPointer<frm開始条件設定> startConditions_;
     QActionGroup* staffingMethods_ = nullptr;
 };

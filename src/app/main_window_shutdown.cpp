@@ -17,6 +17,7 @@
 #include "shell/status.h"
 #include "workbook/sheet_names.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 namespace {
@@ -111,7 +112,7 @@ void frm勤務管理::cmd閉じる_Click()
     // A file the run could not write (read-only, or left aside as empty) stays as it is.
     if (dbWritable_)
         CompactDb(DefaultDbPath());
-    End();
+    endProgram();
 }
 
 void frm勤務管理::takeDownWorkbook(bool everyApplication)
@@ -148,7 +149,21 @@ void frm勤務管理::Form_QueryUnload()
         ignoring([] { xlApp->setDisplayFullScreen(false); });
     takeDownWorkbook(false);
     DspSplash(QString());
+    endProgram();
+}
+
+int frm勤務管理::runEventLoop()
+{
+    runsEventLoop_ = true;
+    return QApplication::exec();
+}
+
+void frm勤務管理::endProgram()
+{
     End();
+    // A window a test drives has no loop of its own to leave.
+    if (runsEventLoop_)
+        QCoreApplication::exit(0);
 }
 
 void frm勤務管理::closeEvent(QCloseEvent* event)

@@ -146,7 +146,7 @@ void frm勤務管理::openWorkbook()
     stAppName = QDir(stWorkPath).filePath(stBookName);
     stamp(QStringLiteral("Excel起動 Start"));
     try {
-        xlBook = &app.workbooks().open(stAppName);
+        xlBook = &app.workbooks().open(stAppName, workbook::checkSheets);
     } catch (const xl::Error& e) {
         if (QFileInfo::exists(stAppName))
             throw;

@@ -9,7 +9,6 @@
 #include "app/main_window.h"
 #include "shell/forms/shell_windows.h"
 #include "shell/globals.h"
-#include "shell/lifecycle.h"
 #include "shell/excel_layer.h"
 #include "shell/rs_db.h"
 
@@ -38,21 +37,22 @@ void installProgramServices()
 int runProgram(const QString& programFolder)
 {
     resetAppState();
+    return runProgramAfterReset(programFolder);
+}
+
+int runProgramAfterReset(const QString& programFolder)
+{
     AppPath = programFolder;
     installProgram();
     // Only End ends the program: a window closing on its own does not.
     QApplication::setQuitOnLastWindowClosed(false);
-    static struct : ProgramEnding {
-        void end() override { QCoreApplication::exit(0); }
-    } leaveEventLoop;
-    programEnding.install(leaveEventLoop);
     auto main = std::make_unique<frm勤務管理>();
     int code = 0;
     if (main->Form_Initialize()) {
         main->show();
         // The frame's size is known once the window is shown.
         main->placeWindow();
-        code = QApplication::exec();
+        code = main->runEventLoop();
     }
     main.reset();
     DbClose();

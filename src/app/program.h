@@ -14,3 +14,6 @@ void installProgramServices();
 // starts up, runs the event loop until End and takes everything down again; the process's exit
 // code. The application's version is set by the caller.
 int runProgram(const QString& programFolder);
+// All of runProgram after its reset: for tests, which reset with a process table and a lock
+// folder of their own.
+int runProgramAfterReset(const QString& programFolder);

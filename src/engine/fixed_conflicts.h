@@ -26,7 +26,9 @@ struct FixedConflict {
     int record = 0;   // a must or pair (Mem_Hissu row); a ban (Mem_Kinsi row)
     int pattern = 0;  // a prohibited pattern (Kinsi_Pattern row)
     std::uint64_t holders = 0;  // a ban: the fixed members holding its shift (bit m)
-    int days = 0;  // a work-day target missed: the fixed work days (出勤日数オーバー) or rests
+    // A work-day target missed: the fixed work days (出勤日数オーバー), or the rests the member's
+    // own row forces (休み数オーバー).
+    int days = 0;
 };
 // The conflicts of the current layer, in the order they are named.
 inline std::vector<FixedConflict> fixedConflicts;
@@ -66,7 +68,7 @@ bool excusedRecord(int r, int d);
 // break; 0 otherwise.
 int excusedWeekDays(int m, int d);
 // The work days the rest-count check holds member m to: the target, or where the fixed cells alone
-// miss it, as many as they leave (their work days, or every day but their rests).
+// miss it, as many as they leave (their work days, or the most the member's own row allows).
 float targetWorkDays(int m);
 // Member m belongs to a pair on shift t named as split on day d.
 bool inFixedPairSplit(int m, int d, int t);

@@ -121,6 +121,32 @@ bool barred(int x, int d, int t)
     return patternThroughDay(t, x, d) || followersBarred(x, d, t);
 }
 
+// A pair's shift that one listed member holds in the fixed cells: every other listed member whose
+// day is open and may take it holds it too.
+bool fixPairPartners()
+{
+    bool changed = false;
+    for (int r = 1; r <= 組合せ必須数; ++r) {
+        const 組合せ記録& rec = Mem_Hissu(r);
+        const int t = rec.勤務;
+        if (!isPair(rec) || rec.人数 < 2 || t < 1 || t > Type_Cnt)
+            continue;
+        for (int d = firstDay(); d <= Day_Cnt; ++d) {
+            bool held = false;
+            for (int i = 1; i <= rec.メンバー[0] && !held; ++i)
+                held = recordMember(rec, i) != 0 && fixedValue(recordMember(rec, i), d) == t;
+            for (int i = 1; i <= rec.メンバー[0] && held; ++i) {
+                const int x = recordMember(rec, i);
+                if (x != 0 && fixedValue(x, d) == kOpenCell && !barred(x, d, t)) {
+                    LayerView::fix(x, d, t);
+                    changed = true;
+                }
+            }
+        }
+    }
+    return changed;
+}
+
 // Open days on which the fixed cells leave no shift become fixed rests, until none is left; a
 // rest can bar the next (a pattern with a rest in it).
 void fixForcedRests()
@@ -291,7 +317,7 @@ void judgeRuns()
 }
 
 // Weeks in which the fixed cells hold more work days than the weekly limit, named at their first
-// day over it.
+// work day of the period over it: a week over only on last month's days is last month's.
 void judgeWeeks()
 {
     if (週間勤務日数上限 <= 0 || 基点曜日 <= 0)
@@ -300,16 +326,13 @@ void judgeWeeks()
         for (int start = weekFirstDay(1); start <= Day_Cnt; start += 7) {
             int count = 0;
             int named = 0;
-            bool over = false;
-            for (int x = start; x <= start + 6 && x <= Day_Cnt; ++x) {
+            for (int x = start; x <= start + 6 && x <= Day_Cnt && named == 0; ++x) {
                 const int v = x >= 1 ? fixedValue(m, x) : Past_Table(m, 1 - x);
                 count += v >= 1;
-                if (count == 週間勤務日数上限 + 1 && !over) {
+                if (count > 週間勤務日数上限 && v >= 1 && x >= 1)
                     named = x;
-                    over = true;
-                }
             }
-            if (over)
+            if (named != 0)
                 add(cellConflict(RefusalReason::週間勤務日数不可, m, named, start, start + 6));
         }
 }
@@ -333,8 +356,140 @@ void judgeCounts()
         }
 }
 
+// What member m's own row allows: its fixed cells as they stand, and on an open day a shift it is
+// not excluded from that the day before allows and its chain asks for, within the run and weekly
+// limits. Patterns and intervals are left out, so no count here falls below what a roster keeping
+// every rule can give the member.
+class RowLimits {
+public:
+    explicit RowLimits(int m)
+        : m_(m), types_(typeCount()), runCap_(連続勤務上限 >= 1 ? 連続勤務上限 + 1 : 0),
+          weekly_(週間勤務日数上限 > 0 && 基点曜日 > 0), weekCap_(weekly_ ? 週間勤務日数上限 + 1 : 0),
+          follows_(size_t((types_ + 1) * (types_ + 1)), 1), open_(size_t((Day_Cnt + 1) * (types_ + 1)))
+    {
+        for (int p = 1; p <= types_; ++p) {
+            const int f = requiredFollower(p);
+            for (int v = 0; v <= types_; ++v)
+                follows_[cell(p, v)] = (v == 0 || !前日勤務判定(p, v))
+                    && (f < 1 || (f == kAllShifts ? v >= 1 : f > Type_Cnt || v == f));
+        }
+        // An open day's shift: not excluded, and followed as a fixed next day allows.
+        for (int d = 1; d <= Day_Cnt; ++d) {
+            const int after = d < Day_Cnt ? fixedValue(m, d + 1) : kOpenCell;
+            for (int v = 0; v <= types_; ++v)
+                open_[cell(d, v)] = v == 0
+                    || (!excludedFrom(m, d, v) && (after == kOpenCell || follows_[cell(v, shiftIndex(after))]));
+        }
+        for (int x = 0; x >= -9 && fixedValue(m, x) >= 1; --x)
+            ++run_;
+        // The weekly check counts last month's days of the week whatever the switch says.
+        for (int x = weekly_ ? weekFirstDay(1) : 1; x <= 0; ++x)
+            week_ += Past_Table(m, 1 - x) > 0;
+        run_ = std::min(run_, runCap_);
+        week_ = std::min(week_, weekCap_);
+    }
+
+    // The work days of one walk that works whenever the row lets it, -1 where it gets stuck: never
+    // more than the most, and mostly as many.
+    int eager() const
+    {
+        int p = shiftIndex(fixedValue(m_, 0));
+        int r = run_;
+        int w = week_;
+        int work = 0;
+        for (int d = 1; d <= Day_Cnt; ++d) {
+            const int fixed = fixedValue(m_, d);
+            const int week = newWeek(d) ? 0 : w;
+            // A shift that asks for no follower, else a rest, else the follower the day before asks for.
+            const auto firstShift = [&](bool alone) {
+                for (int s = 1; s <= types_; ++s)
+                    if (allowed(d, p, r, week, s) && (!alone || requiredFollower(s) < 1))
+                        return s;
+                return -1;
+            };
+            int v = fixed != kOpenCell ? std::max(fixed, 0) : firstShift(true);
+            if (v < 0 && allowed(d, p, r, week, 0))
+                v = 0;
+            if (v < 0 && (v = firstShift(false)) < 0)
+                return -1;
+            step(v, p, r, w, week);
+            work += v >= 1;
+        }
+        return work;
+    }
+
+    // The most work days on days 1..d, for each d (index d).
+    std::vector<int> most() const
+    {
+        // A state: the day's shift (0 a rest), the work run it ends (up to runCap_) and the week's
+        // work days so far (up to weekCap_); its value the most work days that reach it.
+        std::vector<int> cur(state(types_ + 1, 0, 0), -1);
+        std::vector<int> next(cur.size());
+        cur[state(shiftIndex(fixedValue(m_, 0)), run_, week_)] = 0;
+        std::vector<int> most(size_t(Day_Cnt + 1), 0);
+        for (int d = 1; d <= Day_Cnt; ++d) {
+            std::fill(next.begin(), next.end(), -1);
+            const int fixed = fixedValue(m_, d);
+            const int lo = fixed == kOpenCell ? 0 : std::max(fixed, 0);
+            const int hi = fixed == kOpenCell ? types_ : lo;
+            for (int p = 0; p <= types_; ++p)
+                for (int r = 0; r <= runCap_; ++r)
+                    for (int w = 0; w <= weekCap_; ++w) {
+                        const int have = cur[state(p, r, w)];
+                        if (have < 0)
+                            continue;
+                        const int week = newWeek(d) ? 0 : w;
+                        for (int v = lo; v <= hi; ++v) {
+                            if (fixed == kOpenCell && !allowed(d, p, r, week, v))
+                                continue;
+                            int p2 = p, r2 = r, w2 = w;
+                            step(v, p2, r2, w2, week);
+                            int& to = next[state(p2, r2, w2)];
+                            to = std::max(to, have + (v >= 1));
+                        }
+                    }
+            std::swap(cur, next);
+            most[size_t(d)] = std::max(0, *std::max_element(cur.begin(), cur.end()));
+        }
+        return most;
+    }
+
+private:
+    size_t cell(int a, int v) const { return size_t(a * (types_ + 1) + v); }
+    size_t state(int v, int r, int w) const
+    {
+        return (size_t(v) * size_t(runCap_ + 1) + size_t(r)) * size_t(weekCap_ + 1) + size_t(w);
+    }
+    int shiftIndex(int v) const { return std::clamp(v, 0, types_); }
+    bool newWeek(int d) const { return weekly_ && weekFirstDay(d) == d; }
+    // Shift v on open day d after shift p, a run of r and week work days so far.
+    bool allowed(int d, int p, int r, int week, int v) const
+    {
+        const bool room = (runCap_ == 0 || r < 連続勤務上限) && (!weekly_ || week < 週間勤務日数上限);
+        return open_[cell(d, v)] && follows_[cell(p, v)] && (v == 0 || room);
+    }
+    void step(int v, int& p, int& r, int& w, int week) const
+    {
+        const bool work = v >= 1;
+        p = shiftIndex(v);
+        r = work ? std::min(r + 1, runCap_) : 0;
+        w = weekly_ ? std::min(week + work, weekCap_) : 0;
+    }
+
+    int m_;
+    int types_;
+    int runCap_;
+    bool weekly_;
+    int weekCap_;
+    int run_ = 0;
+    int week_ = 0;
+    std::vector<char> follows_;  // cell(p, v): v may stand the day after p
+    std::vector<char> open_;     // cell(d, v): v may stand on open day d
+};
+
 // A member's work-day target that the fixed cells alone miss: more fixed work days than it allows,
-// or more fixed rests than it leaves room for; named at the first fixed day over it.
+// named at the first fixed day over it; or fewer work days than it asks for in all its row allows,
+// named at the first day after which the row cannot reach it.
 void judgeTargets()
 {
     for (int m = 1; m <= Member_Cnt; ++m) {
@@ -342,30 +497,28 @@ void judgeTargets()
         if (target == Day_Cnt)
             continue;
         int work = 0;
-        int rests = 0;
         int workOver = 0;
-        int restOver = 0;
-        for (int d = 1; d <= Day_Cnt; ++d) {
-            const int v = fixedValue(m, d);
-            if (v >= 1) {
-                ++work;
-                if (work > target && workOver == 0)
-                    workOver = d;
-            } else if (v == 0) {
-                ++rests;
-                if (Day_Cnt - rests < target && restOver == 0)
-                    restOver = d;
-            }
-        }
+        for (int d = 1; d <= Day_Cnt; ++d)
+            if (fixedValue(m, d) >= 1 && ++work > target && workOver == 0)
+                workOver = d;
         if (workOver != 0) {
             FixedConflict c = cellConflict(RefusalReason::出勤日数オーバー, m, workOver, 1, Day_Cnt);
             c.days = work;
             add(c);
-        } else if (restOver != 0) {
-            FixedConflict c = cellConflict(RefusalReason::休み数オーバー, m, restOver, 1, Day_Cnt);
-            c.days = rests;
-            add(c);
+            continue;
         }
+        const RowLimits row(m);
+        if (row.eager() >= target)
+            continue;
+        const std::vector<int> most = row.most();
+        if (most.back() >= target)
+            continue;
+        int d = 1;
+        while (most[size_t(d)] + Day_Cnt - d >= target)
+            ++d;
+        FixedConflict c = cellConflict(RefusalReason::休み数オーバー, m, d, 1, Day_Cnt);
+        c.days = Day_Cnt - most.back();
+        add(c);
     }
 }
 
@@ -534,6 +687,8 @@ void judgeFixedLayer()
     takeFixedCells();
     const LayerView view;
     carryFollowers();
+    while (fixPairPartners())
+        carryFollowers();
     fixForcedRests();
     judge();
 }

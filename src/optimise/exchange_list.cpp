@@ -14,6 +14,7 @@
 #include "shell/globals.h"
 #include "shell/excel_layer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -106,7 +107,8 @@ QStringList buildExchangeList(const ExchangeListRequest& request)
 {
     const int m = request.member;
     QStringList lines;
-    for (int d = 1; d <= Day_Cnt; ++d) {
+    // The days before the start day are the user's fixed table, as for the generation.
+    for (int d = std::max(1, Start_Day); d <= Day_Cnt; ++d) {
         for (int j = 1; j <= Member_Cnt; ++j) {
             if (j == m)
                 continue;

@@ -22,8 +22,8 @@ QString exchangeListDefaultAnswer();
 // Reads an answer; full-width digits, blanks and signs count as their half-width forms.
 ExchangeListRequest parseExchangeListAnswer(const QString& answer);
 
-// The lines of member m: days 1..Day_Cnt, colleagues in roster order, pairs with equal shifts
-// left out. Every exchange tried is undone, so the table and the totals end as they began.
+// The lines of member m: days Start_Day..Day_Cnt, colleagues in roster order, pairs with equal
+// shifts left out. Every exchange tried is undone, so the table and the totals end as they began.
 QStringList buildExchangeList(const ExchangeListRequest& request);
 // The line that stands alone when nothing can be exchanged.
 QString refusedExchangeLine();

@@ -106,7 +106,8 @@ int ReadjustChainSearch::run(int d, int t)
 int ReadjustChainSearch::search(int d, int t)
 {
     // The last day has no next day to move a rest to; a member already resting has nothing to give.
-    if (d >= Day_Cnt || Time_Table(t, d) == 0)
+    // The days before the start day are the user's fixed table, as for the generation.
+    if (d < Start_Day || d >= Day_Cnt || Time_Table(t, d) == 0)
         return 0;
     if (const int k = direct(d, t))
         return k;
@@ -117,19 +118,7 @@ int ReadjustChainSearch::search(int d, int t)
 
 int ReadjustChainSearch::direct(int d, int t)
 {
-    for (int k = 1; k <= Member_Cnt; ++k) {
-        if (k == t || Time_Table(k, d) != 0)
-            continue;
-        const int r = trial(t, k, d);
-        if (r < 0)
-            continue;
-        勤務変更(t, k, d);
-        if (r == 0) {
-            list_.push_back({d, t, k});
-            return k;
-        }
-    }
-    return 0;
+    return giveToResting(d, t, false);
 }
 
 int ReadjustChainSearch::twoStep(int d, int t)
@@ -160,6 +149,11 @@ int ReadjustChainSearch::twoStep(int d, int t)
 
 int ReadjustChainSearch::nextDay(int d, int t)
 {
+    return giveToResting(d, t, true);
+}
+
+int ReadjustChainSearch::giveToResting(int d, int t, bool mendLater)
+{
     // Only a resting colleague can take the shift; one who works would leave t working.
     for (int k = 1; k <= Member_Cnt; ++k) {
         if (k == t || Time_Table(k, d) != 0)
@@ -169,13 +163,16 @@ int ReadjustChainSearch::nextDay(int d, int t)
             continue;
         const size_t at = list_.size();
         int found = 0;
-        if (r == 1) {
+        if (r == 0 && !mendLater) {
+            list_.push_back({d, t, k});
+            found = k;
+        } else if (r == 1 && mendLater) {
             list_.push_back({d, t, k});
             found = search(d + 1, k);
         }
         勤務変更(t, k, d);
         // k took the shift against a rule, trusting the later days to mend it: they must have.
-        if (found > 0 && chainHolds(at))
+        if (found > 0 && (!mendLater || chainHolds(at)))
             return found;
         list_.resize(at);
     }

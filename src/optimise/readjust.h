@@ -41,6 +41,9 @@ private:
     int direct(int d, int t);
     int twoStep(int d, int t);
     int nextDay(int d, int t);
+    // Offers t's shift on day d to each resting colleague in turn: one the rules let take it
+    // (direct), or, with mendLater, one they refuse, who then rests on the next day in turn.
+    int giveToResting(int d, int t, bool mendLater);
     // Exchanges a and b on day d: -1 refused (nothing made); 1 made although b may not take a's
     // shift; 0 made and allowed. The caller undoes a made exchange.
     int trial(int a, int b, int d);

@@ -38,17 +38,12 @@ bool RefuseDuringRun()
 
 void End()
 {
-    if (AppEnded)
-        return;
     AppEnded = true;
-    if (ProgramEnding* ending = programEnding.ifInstalled())
-        ending->end();
 }
 
 void resetLifecycle()
 {
     g_runs = 0;
     runsEndedWatcher.reset();
-    programEnding.reset();
     AppEnded = false;
 }

@@ -27,16 +27,9 @@ bool RefuseDuringRun();
 
 // Set by End; nothing of the program may run after it.
 inline bool AppEnded = false;
-// Ends the program: the installed ending leaves the event loop (qvmain); without one (tests)
-// only AppEnded is set.
+// Ends the program: from now on no handler runs. The main window that called it leaves its own
+// event loop.
 void End();
-class ProgramEnding {
-public:
-    virtual ~ProgramEnding() = default;
-    virtual void end() = 0;
-};
-// A watcher; removed by the shell's reset.
-inline InstalledWatcher<ProgramEnding> programEnding;
 
 // No run, not ended, nothing installed (part of the shell's reset).
 void resetLifecycle();

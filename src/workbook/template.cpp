@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -715,30 +717,50 @@ QString nameProblem(xl::Workbook& book, xl::Worksheet& ws, const NameEntry& n)
     return {};
 }
 
-}  // namespace
-
-void checkNames(xl::Workbook& book)
+QStringList missingSheets(const std::function<bool(const QString&)>& has)
 {
-    constexpr int kShown = 5;
     QStringList problems;
     for (const QString& sheet : templateSheets())
-        if (!book.findSheet(sheet))
+        if (!has(sheet))
             problems << u"シート \"%1\" がありません"_s.arg(sheet);
-    for (const NameEntry& n : kNames) {
-        xl::Worksheet* ws = book.findSheet(n.sheet);
-        const QString problem = ws ? nameProblem(book, *ws, n) : QString();
-        if (!problem.isEmpty())
-            problems << problem;
-    }
-    if (problems.isEmpty())
-        return;
+    return problems;
+}
+
+[[noreturn]] void refuse(QStringList problems, const QString& path)
+{
+    constexpr int kShown = 5;
     const qsizetype more = problems.size() - kShown;
     if (more > 0) {
         problems.resize(kShown);
         problems << u"ほか %1 か所"_s.arg(more);
     }
     throw xl::Error(1004, u"'%1' は壊れているため開けません: シートか名前の付いたセル範囲が勤務表のひな形と違います。\n%2"_s.arg(
-                              QDir::toNativeSeparators(book.fullName()), problems.join(u'\n')));
+                              QDir::toNativeSeparators(path), problems.join(u'\n')));
+}
+
+}  // namespace
+
+void checkSheets(const xl::BookData& data, const QString& path)
+{
+    QStringList problems = missingSheets([&](const QString& name) {
+        return std::any_of(data.sheets.begin(), data.sheets.end(),
+                           [&](const xl::SheetData& s) { return s.name.compare(name, Qt::CaseInsensitive) == 0; });
+    });
+    if (!problems.isEmpty())
+        refuse(problems, path);
+}
+
+void checkNames(xl::Workbook& book)
+{
+    QStringList problems = missingSheets([&](const QString& name) { return book.findSheet(name) != nullptr; });
+    for (const NameEntry& n : kNames) {
+        xl::Worksheet* ws = book.findSheet(n.sheet);
+        const QString problem = ws ? nameProblem(book, *ws, n) : QString();
+        if (!problem.isEmpty())
+            problems << problem;
+    }
+    if (!problems.isEmpty())
+        refuse(problems, book.fullName());
 }
 
 xl::Workbook& createTemplate(xl::Application& app, QDate period)

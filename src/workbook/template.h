@@ -47,6 +47,9 @@ QStringList templateSheets();
 // person editing names in one, can leave them so). The formulas, macros and readers take every
 // named block at its template size, so Error 1004 names what is wrong before any of them runs.
 void checkNames(xl::Workbook& book);
+// The cheap part of it, on what was read from path before a window is built for the book: a book
+// without every sheet of the template is refused in the same words (for xl::Workbooks::open).
+void checkSheets(const xl::BookData& data, const QString& path);
 
 // The cells only the program reads (selection state, Dirty, TimeSum, last month's days, running
 // totals, masks and type lists) and the debug sheet: hidden for the ward manager, shown for

@@ -13,7 +13,7 @@
 // compiles or lists stands as that layer, and a file of a layer's folder compiled into a target
 // standing lower is a fault itself. A test stands in its layer: what it reaches through test
 // support counts as its own. Test support itself stands as high as the libraries its target links,
-// a benchmark or a tool as high as those it links itself.
+// a benchmark or a tool as high as those it links itself or through libraries of its own.
 // One check reads the source text: no name is passed as a string (SIGNAL, SLOT, invokeMethod),
 // which no compiler, record or link would show across the layers.
 #include <QDir>
@@ -305,16 +305,13 @@ QString breach(const Build& build, const QString& from, const Stand& stand, cons
     return reach(stand, opened);
 }
 
-// Every target of the build `name` links, itself included; through the layers' libraries too
-// unless `throughLayers` is false.
-QSet<QString> linkClosure(const Targets& targets, const QString& name, bool throughLayers = true)
+// Every target of the build `name` links, itself included.
+QSet<QString> linkClosure(const Targets& targets, const QString& name)
 {
     QSet<QString> reached{name};
     QStringList next{name};
     while (!next.isEmpty()) {
         const QString from = next.takeFirst();
-        if (from != name && !throughLayers && layerLibraries().contains(from))
-            continue;
         for (const QString& link : targets.value(from).links)
             if (targets.contains(link) && !reached.contains(link)) {
                 reached << link;
@@ -324,12 +321,21 @@ QSet<QString> linkClosure(const Targets& targets, const QString& name, bool thro
     return reached;
 }
 
+// Whether a target is defined in the tests' folders: test support, or a test.
+bool isTestTarget(const Build& build, const Target& target)
+{
+    const QString folder = build.root.relativeFilePath(target.sourceDir);
+    return folder == QLatin1String("tests") || folder.startsWith(QLatin1String("tests/"));
+}
+
 // Where a target stands. A layer's library stands where its layer does, whatever it links, and so
 // does a library of no layer that is part of it. An executable with sources in the layers' folders
 // (the program, a test) stands where the lowest of them does, part of the program unless it holds
-// test code; any other executable (a benchmark, a tool) as high as the layers' libraries it links
-// itself. Any other library (test support) as high as the layers' libraries it links, itself or
-// through targets of no layer. Among windows when it links one, or Qt Widgets, the same way.
+// test code; any other executable (a benchmark, a tool) as high as the layers' libraries it links,
+// itself or through libraries of its own (of no layer, not test support: what it reaches through
+// test support counts against it). Any other library (test support) as high as the layers'
+// libraries it links, itself or through targets of no layer. Among windows when it links one, or
+// Qt Widgets, the same way.
 Stand standOfTarget(const Build& build, const QString& name)
 {
     if (layerLibraries().contains(name))
@@ -352,10 +358,18 @@ Stand standOfTarget(const Build& build, const QString& name)
             return *lowest;
         }
     }
+    // The target and the targets of no layer it links through, an executable's test support aside.
+    QSet<QString> counted{name};
+    QStringList next{name};
+    while (!next.isEmpty())
+        for (const QString& link : build.targets.value(next.takeFirst()).links)
+            if (const auto linked = build.targets.find(link); linked != build.targets.end() && !counted.contains(link)
+                && !layerLibraries().contains(link) && !(executable && isTestTarget(build, *linked))) {
+                counted << link;
+                next << link;
+            }
     Stand stand;
-    for (const QString& reached : executable ? QSet<QString>{name} : linkClosure(build.targets, name, false)) {
-        if (layerLibraries().contains(reached))
-            continue;
+    for (const QString& reached : std::as_const(counted)) {
         for (const QString& link : build.targets.value(reached).links) {
             if (const auto library = layerLibraries().find(link); library != layerLibraries().end()) {
                 stand.rank = std::max(stand.rank, library->rank);
@@ -685,8 +699,7 @@ QStringList linkBreaches(const Build& build, const QStringList& linkingApp)
                 if (layerLibraries().contains(link)) {
                     why = reach(stand, layerLibraries().value(link));
                 } else if (const auto linked = build.targets.find(link); linked != build.targets.end()) {
-                    const QString folder = build.root.relativeFilePath(linked->sourceDir);
-                    if (library && (folder == QLatin1String("tests") || folder.startsWith(QLatin1String("tests/")))) {
+                    if (library && isTestTarget(build, *linked)) {
                         why = QStringLiteral("links test code");
                     } else if (!seen.contains(link)) {
                         seen << link;
@@ -971,6 +984,7 @@ target_link_libraries(qv_config INTERFACE Qt6::Core)
 add_subdirectory(src)
 add_subdirectory(tests)
 add_subdirectory(bench)
+add_subdirectory(tools)
 include(${QV_LAYERING}/targets.cmake)
 )");
     planted.file(QStringLiteral("src/CMakeLists.txt"), R"(add_library(qv_text OBJECT text/convert.cpp text/convert.h)
@@ -1011,6 +1025,15 @@ target_link_libraries(test_optimise PRIVATE qv_optimise qv_test_windows)
     planted.file(QStringLiteral("bench/CMakeLists.txt"), R"(add_executable(engine_bench engine_bench.cpp)
 target_link_libraries(engine_bench PRIVATE qv_engine qv_test_windows)
 )");
+    planted.file(QStringLiteral("tools/CMakeLists.txt"), R"(add_library(book_support STATIC book_support.cpp)
+target_link_libraries(book_support PUBLIC qv_storage)
+add_executable(make_book make_book.cpp)
+target_link_libraries(make_book PRIVATE book_support)
+)");
+    // A tool stands as high as the storage its helper library links: it may include storage, not
+    // the app.
+    planted.file(QStringLiteral("tools/book_support.cpp"), "#include \"storage/csv.h\"\nint support() { return storage::csv(); }\n");
+    planted.file(QStringLiteral("tools/make_book.cpp"), "#include \"storage/csv.h\"\n#include \"app/program.h\"\n");
     // Allowed: each layer including and calling the one below, the app including widgets, test
     // support driving the app, a window's test linking it (listed below), a benchmark including
     // its own folder and test support.
@@ -1079,7 +1102,8 @@ void notify(QObject* sender, QObject* receiver)
                            QStringLiteral("src/util/listed.cpp -> src/optimise/runs.h (runs up the layers)"),
                            QStringLiteral("tests/support/small_model.cpp -> src/app/program.h (runs up the layers)"),
                            QStringLiteral("tests/validator/validator.cpp -> src/storage/csv.h (runs up the layers)"),
-                           QStringLiteral("tools/helper.cpp -> src/storage/csv.h (runs up the layers)")}));
+                           QStringLiteral("tools/helper.cpp -> src/storage/csv.h (runs up the layers)"),
+                           QStringLiteral("tools/make_book.cpp -> src/app/program.h (runs up the layers)")}));
     EXPECT_EQ(placementBreaches(build),
               QStringList({QStringLiteral("src/app/setup.cpp is compiled into qv_engine (runs up the layers)")}));
     QStringList failures;

@@ -151,6 +151,32 @@ TEST_F(ManualTools, TheListsLinesAreFilteredAndEveryListedExchangeKeepsTheRulesA
     }
 }
 
+// With the start day after the 1st, the days before it are the user's: the list offers no
+// exchange on them, refused or not, and a re-adjustment of a cell on them finds none.
+TEST_F(ManualTools, DaysBeforeTheStartDayAreNotExchanged)
+{
+    const int m = 5;
+    const auto firstDay = [](const QStringList& lines) {
+        int first = Day_Cnt + 1;
+        for (const QString& line : lines)
+            first = std::min(first, line.section(QLatin1Char('\t'), 8, 8).toInt());
+        return first;
+    };
+    ASSERT_LT(firstDay(buildExchangeList({m, false, true})), 10);
+    int t = 0, d = 0;
+    for (int x = 1; x <= Member_Cnt && t == 0; ++x)
+        for (int day = 1; day < 10 && t == 0; ++day)
+            if (Time_Table(x, day) != 0 && ReadjustChainSearch(100000).run(day, x) > 0)
+                t = x, d = day;
+    ASSERT_GT(t, 0);
+
+    Start_Day = 10;
+    const QStringList all = buildExchangeList({m, false, true});
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(firstDay(all), 10);
+    EXPECT_EQ(ReadjustChainSearch(100000).run(d, t), 0);
+}
+
 TEST_F(ManualTools, AReadjustmentIsColouredCancelledAppliedAndUndoneExactly)
 {
     // A working cell whose chain makes two exchanges on one day that share a member: undone in

@@ -442,6 +442,56 @@ TEST_F(ShellTest, HelpInAFolderOfAnyNameOpensAtItsSection)
     EXPECT_TRUE(ui::shownMessages().empty());
 }
 
+// Two sections of a page opened at once, in a program folder whose name holds what HTML escapes:
+// each gets a forwarding page of its own, which holds its address as HTML text and leads to it.
+TEST_F(ShellTest, EachSectionOpenedGetsAForwardingPageOfItsOwnThatHoldsItsAddressEscaped)
+{
+    QTemporaryDir root;
+    const QString program = root.filePath(QStringLiteral("a&b <c> \"d\" 'e'"));
+    const QString page = program + QStringLiteral("/help/Help_qvmain/kaisi-joken/index.htm");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).path()));
+    QFile(page).open(QIODevice::WriteOnly);
+    AppPath = program;
+    setShellOpener(nullptr);
+    QTemporaryDir bin;
+    const QString record = bin.filePath(QStringLiteral("given"));
+    writeScript(bin.filePath(QStringLiteral("xdg-open")), "printf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) + "'\n");
+    const auto restorePath = qScopeGuard([path = qgetenv("PATH")] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+    WebHelp(QStringLiteral("kaisi-joken/index.htm#date_kaisi"));
+    WebHelp(QStringLiteral("kaisi-joken/index.htm#date_syuryo"));
+    ASSERT_TRUE(eventually([&] { return readAll(record).split(u'\n').size() == 2; }));
+    EXPECT_TRUE(ui::shownMessages().empty());
+
+    // Inside an attribute: no angle bracket, and each "&" begins a reference.
+    static const QRegularExpression unescaped(QStringLiteral("[<>]|&(?!amp;|lt;|gt;|quot;|#39;)"));
+    static const QRegularExpression attribute(QStringLiteral("(?:url=|href=\")([^\"]*)\""));
+    QStringList sections;
+    for (const QString& given : readAll(record).split(u'\n')) {
+        SCOPED_TRACE(given.toStdString());
+        QFile f(given);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        int values = 0;
+        for (auto m = attribute.globalMatch(html); m.hasNext(); ++values) {
+            QString value = m.next().captured(1);
+            EXPECT_FALSE(unescaped.match(value).hasMatch()) << value.toStdString();
+            value.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            const QUrl to(value, QUrl::StrictMode);
+            EXPECT_EQ(to.toLocalFile(), page) << value.toStdString();
+            sections << to.fragment();
+        }
+        EXPECT_EQ(values, 2) << html.toStdString();
+    }
+    sections.sort();
+    sections.removeDuplicates();
+    EXPECT_EQ(sections.join(u' ').toStdString(), "date_kaisi date_syuryo");
+}
+
 // The desktop's opener may wait for the browser it started. A program that ends meanwhile ends
 // cleanly and leaves the opener running.
 TEST(DesktopOpener, OutlivesTheProgramThatStartedIt)

@@ -318,6 +318,43 @@ TEST_F(OneInstance, AnUnusableLockFileIsSaidForWhatItIs)
     EXPECT_EQ(claim(lockFolder()).outcome, InstanceClaim::Won);
 }
 
+// A lock file of the user's own that can only be read (made read-only) still serves: it is locked
+// through a read-only opening. Root may write any file, so a privileged run tries it as another
+// user.
+TEST_F(OneInstance, ALockFileOfOnesOwnThatCanOnlyBeReadStillServes)
+{
+    const QString user = ::geteuid() == 0 ? QStringLiteral("54324") : QString();
+    // Out of this run's own temporary folder, which only this user may enter.
+    QTemporaryDir shared(QStringLiteral("/tmp/qvreadonly-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    const QString locks = shared.filePath(QStringLiteral("lock"));
+    ASSERT_TRUE(QDir().mkpath(locks));
+    ASSERT_EQ(::chmod(QFile::encodeName(locks).constData(), 01777), 0);
+    const QString name = QFileInfo(probe_).fileName();
+    const QString program = shared.filePath(name);
+    ASSERT_TRUE(QFile::copy(probe_, program));
+    const QString lockFile = locks + QLatin1Char('/') + name + QLatin1Char('-')
+                           + (user.isEmpty() ? QString::number(::geteuid()) : user) + QStringLiteral(".lock");
+    {
+        QFile f(lockFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    if (!user.isEmpty()) {
+        ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), user.toUInt(), user.toUInt()), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0444), 0);
+
+    const QString said = answer(start(next_++, program, locks, {name}, user));
+    if (said.isEmpty()) {
+        GTEST_SKIP() << "cannot start a process as another user";
+    }
+    EXPECT_EQ(said, QStringLiteral("running"));
+    // It holds: the next start is refused.
+    EXPECT_EQ(answer(start(next_++, program, locks, {name}, user)), QStringLiteral("refused"));
+    endAll();
+}
+
 // What counts is read from the system's lock table alone, which lists every user's locks even
 // where their processes are hidden (/proc mounted with hidepid=2): here a table of nothing but
 // locks. A process of the program's name holding none does not count.

@@ -27,7 +27,7 @@ struct IdleModel : ConditionModel {
 };
 
 // Counts what it is told.
-struct Told : StatusWindows, RunsEndedWatcher, ProgramEnding {
+struct Told : StatusWindows, RunsEndedWatcher {
     int count = 0;
     void splash(const SplashState&) override { ++count; }
     void bootSplash(const QString&) override { ++count; }
@@ -35,7 +35,6 @@ struct Told : StatusWindows, RunsEndedWatcher, ProgramEnding {
     void bootProgress(const QString&) override { ++count; }
     void progress(const ProgressState&) override { ++count; }
     void runsEnded() override { ++count; }
-    void end() override { ++count; }
 };
 
 }  // namespace
@@ -79,7 +78,6 @@ TEST(ShellState, ResetUninstallsWhatTheLayersAboveInstalled)
     conditionModel.install(model);
     statusWindows.install(told);
     runsEndedWatcher.install(told);
-    programEnding.install(told);
 
     resetShellState();
     using ::testing::StrEq;
@@ -87,14 +85,12 @@ TEST(ShellState, ResetUninstallsWhatTheLayersAboveInstalled)
     EXPECT_THAT([] { conditionModel(); }, ThrowsMessage<std::logic_error>(StrEq("ConditionModel was not installed")));
     EXPECT_EQ(statusWindows.ifInstalled(), nullptr);
     EXPECT_EQ(runsEndedWatcher.ifInstalled(), nullptr);
-    EXPECT_EQ(programEnding.ifInstalled(), nullptr);
     // Nothing reaches the windows and watchers that went: the status is only kept.
     DspSplash(QStringLiteral("working"));
     showSharedProgress(QStringLiteral("step"));
     DspBootSplash(QStringLiteral("starting"));
     BootStepTime(QStringLiteral("step"), true);
     { const RunScope run; }
-    End();
     EXPECT_EQ(told.count, 0);
     EXPECT_TRUE(splashState().loaded);
     resetShellState();

@@ -5,6 +5,7 @@
 #include "engine/state.h"
 #include "own_folder.h"
 #include "shell/globals.h"
+#include "small_model.h"
 
 #include <algorithm>
 #include <functional>
@@ -22,15 +23,7 @@ void model()
     作成年 = 2027;
     作成月 = 1;
     基準開始日 = 1;
-    Member_Cnt = 4;
-    Day_Cnt = 10;
-    Type_Cnt = 3;
-    Start_Day = 1;
-    テーブル再定義();
-    for (int t = 1; t <= 3; ++t)
-        Type_Table(t, 3) = QStringLiteral("8");
-    for (int m = 1; m <= 4; ++m)
-        Member_DayOff(m) = 10;
+    smallmodel::make(4, 10, 3);
     連続勤務上限 = 連続休み上限 = 基点曜日 = 週間勤務日数上限 = 0;
     Sw_勤務日数調整 = true;
     Sw_初期値使用 = false;

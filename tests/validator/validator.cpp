@@ -153,10 +153,15 @@ struct Checker {
         const int back = day1.isValid() ? (day1.dayOfWeek() - 基点曜日 + 14) % 7 : 0;
         for (int m = 1; m <= Member_Cnt; ++m)
             for (int start = 1 - back; start <= Day_Cnt; start += 7) {
+                // A week over only on last month's days is last month's.
                 int n = 0;
-                for (int j = start; j < start + 7 && j <= Day_Cnt; ++j)
-                    n += j >= 1 ? Time_Table(m, j) >= 1 : (1 - j <= kPastDays && Past_Table(m, 1 - j) > 0);
-                if (n > 週間勤務日数上限 && inRange(start, start + 6))
+                bool over = false;
+                for (int j = start; j < start + 7 && j <= Day_Cnt; ++j) {
+                    const bool work = j >= 1 ? Time_Table(m, j) >= 1 : (1 - j <= kPastDays && Past_Table(m, 1 - j) > 0);
+                    n += work;
+                    over = over || (work && j >= 1 && n > 週間勤務日数上限);
+                }
+                if (over && inRange(start, start + 6))
                     add(Rule::週間勤務日数, m, std::max(1, start), 0);
             }
     }

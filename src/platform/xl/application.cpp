@@ -25,7 +25,7 @@ Error noWorkbook()
 
 }  // namespace
 
-Workbook& Workbooks::open(const QString& path)
+Workbook& Workbooks::open(const QString& path, void (*accept)(const BookData& data, const QString& path))
 {
     const QString full = QFileInfo(path).absoluteFilePath();
     for (auto& b : books_)
@@ -35,6 +35,8 @@ Workbook& Workbooks::open(const QString& path)
         throw Error(1004, QStringLiteral("同じ名前のブック \"%1\" が既に開いています。 (A workbook with this name is already open)")
                               .arg(same->name()));
     BookData data = readWorkbookFile(full);
+    if (accept)
+        accept(data, full);
     books_.push_back(std::make_unique<Workbook>(app_, std::move(data), full));
     Workbook& book = *books_.back();
     app_->notify([&](ApplicationObserver* o) { o->workbooksChanged(*app_); });

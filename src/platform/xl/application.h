@@ -49,8 +49,9 @@ class Workbooks {
 public:
     explicit Workbooks(Application* app) : app_(app) {}
     // Opens a workbook file, or returns the open workbook of that path. Errors of the file reader
-    // (xl::Error) reach the caller and nothing open changes.
-    Workbook& open(const QString& path);
+    // (xl::Error) reach the caller and nothing open changes. accept, when given, sees what was
+    // read before any window is told of the book, and refuses it by throwing.
+    Workbook& open(const QString& path, void (*accept)(const BookData& data, const QString& path) = nullptr);
     Workbook& add();                                  // a new workbook "BookN" with "Sheet1"
     int count() const { return int(books_.size()); }
     Workbook& item(int index);                        // 1-based; Error 9

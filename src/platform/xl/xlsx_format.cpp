@@ -523,38 +523,124 @@ QString nameToFile(const QString& name)
     return isBuiltinName(name) ? kBuiltinPrefix + name : name;
 }
 
+QString excerpt(const QString& text)
+{
+    constexpr qsizetype kShown = 40;
+    if (text.size() <= kShown)
+        return text;
+    const qsizetype cut = text[kShown - 1].isHighSurrogate() ? kShown - 1 : kShown;
+    return text.left(cut) + QChar(0x2026);
+}
+
+size_t markupCount(std::string_view xml)
+{
+    return size_t(std::count(xml.begin(), xml.end(), '<') + std::count(xml.begin(), xml.end(), '='));
+}
+
+QString sheetNameProblem(const QString& n)
+{
+    static const QString forbidden = QStringLiteral(":\\/?*[]");
+    const bool bad = n.isEmpty() || n.size() > 31 || n.startsWith(QLatin1Char('\'')) || n.endsWith(QLatin1Char('\''))
+        || std::any_of(n.begin(), n.end(), [](QChar ch) { return forbidden.contains(ch); });
+    if (bad)
+        return QStringLiteral("シート名 '%1' は使えません (シート名は 1～31 文字で、: \\ / ? * [ ] を含まず、' で始まりも終わりもしません)。").arg(excerpt(n));
+    return {};
+}
+
+QString nameProblem(const DefinedName& d)
+{
+    if (d.name.size() > kMaxNameLength)
+        return QStringLiteral("名前 '%1' が長すぎます (%2 文字まで)。").arg(excerpt(d.name), QString::number(kMaxNameLength));
+    if (d.refersTo.size() > kMaxFormulaLength + 1)
+        return QStringLiteral("名前 '%1' の参照範囲が長すぎます (%2 文字まで)。").arg(excerpt(d.name), QString::number(kMaxFormulaLength));
+    return {};
+}
+
+QString styleProblem(const CellStyle& s)
+{
+    if (s.numberFormat.size() > kMaxNumberFormatLength)
+        return QStringLiteral("数値の書式 '%1' が長すぎます (%2 文字まで)。").arg(excerpt(s.numberFormat), QString::number(kMaxNumberFormatLength));
+    if (s.fontName.size() > kMaxFontNameLength)
+        return QStringLiteral("フォント名 '%1' が長すぎます (%2 文字まで)。").arg(excerpt(s.fontName), QString::number(kMaxFontNameLength));
+    return {};
+}
+
+QString cellProblem(const SheetData& s, int row, int column, const Cell& cell)
+{
+    const bool longText = cell.value.typeId() == QMetaType::QString && cell.value.toString().size() > kMaxTextLength;
+    if (!longText && cell.formula.size() <= kMaxFormulaLength + 1)
+        return {};
+    return QStringLiteral("シート「%1」のセル %2 の%3が長すぎます (%4 文字まで)。")
+        .arg(excerpt(s.name), QString::fromStdString(columnLetters(column)) + QString::number(row),
+             longText ? QStringLiteral("文字列") : QStringLiteral("数式"),
+             QString::number(longText ? kMaxTextLength : kMaxFormulaLength));
+}
+
 QString bookProblem(const BookData& book)
 {
     if (book.sheets.empty())
         return QStringLiteral("ブックにシートがありません。");
+    if (book.sheets.size() > size_t(kMaxSheets))
+        return QStringLiteral("シートが多すぎます (%1 枚まで)。").arg(kMaxSheets);
     QSet<QString> sheetNames;
     for (const SheetData& s : book.sheets) {
-        const QString& n = s.name;
-        static const QString forbidden = QStringLiteral(":\\/?*[]");
-        const bool bad = n.isEmpty() || n.size() > 31 || n.startsWith(QLatin1Char('\'')) || n.endsWith(QLatin1Char('\''))
-            || std::any_of(n.begin(), n.end(), [](QChar ch) { return forbidden.contains(ch); });
-        if (bad)
-            return QStringLiteral("シート名 '%1' は使えません (シート名は 1～31 文字で、: \\ / ? * [ ] を含まず、' で始まりも終わりもしません)。").arg(n);
-        if (sheetNames.contains(n.toLower()))
-            return QStringLiteral("シート名 '%1' が重複しています (大文字と小文字は区別されません)。").arg(n);
-        sheetNames.insert(n.toLower());
+        if (const QString problem = sheetNameProblem(s.name); !problem.isEmpty())
+            return problem;
+        if (sheetNames.contains(s.name.toLower()))
+            return QStringLiteral("シート名 '%1' が重複しています (大文字と小文字は区別されません)。").arg(s.name);
+        sheetNames.insert(s.name.toLower());
     }
     if (std::none_of(book.sheets.begin(), book.sheets.end(), [](const SheetData& s) { return s.visible == -1; }))
         return QStringLiteral("表示されているシートがありません。");
+    if (book.names.size() > kMaxNames)
+        return namesProblem();
     QSet<QString> names;
     for (const DefinedName& d : book.names) {
         if (d.name.isEmpty() || d.sheet < -1 || d.sheet >= int(book.sheets.size()))
-            return QStringLiteral("名前 '%1' の範囲が正しくありません。").arg(d.name);
+            return QStringLiteral("名前 '%1' の範囲が正しくありません。").arg(excerpt(d.name));
+        if (const QString problem = nameProblem(d); !problem.isEmpty())
+            return problem;
         const QString key = QString::number(d.sheet) + QLatin1Char('!') + d.name.toLower();
         if (names.contains(key))
-            return QStringLiteral("名前 '%1' が重複しています。").arg(d.name);
+            return QStringLiteral("名前 '%1' が重複しています。").arg(excerpt(d.name));
         names.insert(key);
     }
-    for (const SheetData& s : book.sheets)
-        for (const auto& [key, cell] : s.cells)
+    for (const CellStyle& style : book.styles)
+        if (const QString problem = styleProblem(style); !problem.isEmpty())
+            return problem;
+    size_t cells = 0, lineSettings = 0;
+    for (const SheetData& s : book.sheets) {
+        cells += s.cells.size();
+        if (s.cells.size() > kMaxSheetCells || cells > kMaxCells)
+            return cellCountProblem(s.name);
+        lineSettings += s.columnWidths.size() + s.hiddenColumns.size() + s.rowHeights.size() + s.hiddenRows.size();
+        if (lineSettings > kMaxLineSettings)
+            return lineSettingsProblem(s.name);
+        for (const auto& [key, cell] : s.cells) {
             if (cell.style < 0 || size_t(cell.style) >= book.styles.size())
                 return QStringLiteral("シート '%1' のセルの書式番号 %2 がありません。").arg(s.name, QString::number(cell.style));
+            if (const QString problem = cellProblem(s, key.first, key.second, cell); !problem.isEmpty())
+                return problem;
+        }
+    }
     return {};
+}
+
+QString namesProblem()
+{
+    return QStringLiteral("名前が多すぎます (%1 個まで)。").arg(kMaxNames);
+}
+
+QString cellCountProblem(const QString& sheet)
+{
+    return QStringLiteral("シート「%1」までのセルが多すぎます (一つのシートで %2 個、ブック全体で %3 個まで)。")
+        .arg(excerpt(sheet), QString::number(kMaxSheetCells), QString::number(kMaxCells));
+}
+
+QString lineSettingsProblem(const QString& sheet)
+{
+    return QStringLiteral("シート「%1」までの列の幅、行の高さと非表示の行と列が多すぎます (ブック全体で %2 個まで)。")
+        .arg(excerpt(sheet), QString::number(kMaxLineSettings));
 }
 
 void appendNumber(std::string& out, double value)

@@ -68,9 +68,53 @@ QString unescapeText(const char* utf8);
 QString nameFromFile(const QString& fileName);
 QString nameToFile(const QString& name);
 
+// What a book may hold, the same for the reader and the writer, so that whatever the program
+// writes it opens again. A small file can unpack to far more than it holds and what is read takes
+// many times its size in memory: a file beyond these is refused before the excess is built. The
+// program's own books hold a few ten thousand cells, 150 KB in their largest part, 13 sheets.
+inline constexpr size_t kMaxPartSize = 32ull * 1024 * 1024;
+// The sheet parts' text read for the whole book: a part several sheets share is read for each.
+inline constexpr size_t kMaxSheetText = 64ull * 1024 * 1024;
+// A parsed element or attribute costs 40 to 64 bytes whatever its size in the file. The writer
+// spells a cell with at most 15 (its row's included), a text of the shared strings with 5, a
+// cell format with 67 (its number format, font, fill and border included) and a name with 4, so
+// a book within the limits below fits; only texts full of '<' and '=' go beyond, and their
+// save is refused.
+inline constexpr size_t kMaxPartMarkup = 2000000;
+inline constexpr size_t kMaxSheetCells = 120000;
+inline constexpr size_t kMaxCells = 380000;
+inline constexpr int kMaxCellFormats = 25000;
+inline constexpr size_t kMaxNames = 100000;
+// The window lays out its tab bar again for each tab it adds.
+inline constexpr int kMaxSheets = 255;
+// Column widths, row heights and hidden rows and columns: one element may set all 16,384 columns.
+inline constexpr size_t kMaxLineSettings = 2000000;
+// The format's own limits.
+inline constexpr qsizetype kMaxTextLength = 32767;
+inline constexpr qsizetype kMaxFormulaLength = 8192;
+inline constexpr qsizetype kMaxNumberFormatLength = 255;
+inline constexpr qsizetype kMaxFontNameLength = 31;
+inline constexpr qsizetype kMaxNameLength = 255;
+
+// Text read from a file as a message quotes it: its first few tens of characters, then "…".
+QString excerpt(const QString& text);
+
+// The elements and attributes of a part, counted by their '<' and '=' (text may hold some too).
+size_t markupCount(std::string_view xml);
+
 // Why the format cannot hold the book (a sheet name it refuses, a repeated sheet or defined name,
-// a missing cell format), naming the sheet or name; empty when it can.
+// a missing cell format, more than the limits above), naming the sheet or name; empty when it can.
 QString bookProblem(const BookData& book);
+
+// Parts of bookProblem the reader asks as it reads, before the rest is built; each empty when
+// nothing is wrong.
+QString sheetNameProblem(const QString& name);
+QString nameProblem(const DefinedName& name);
+QString styleProblem(const CellStyle& style);
+QString cellProblem(const SheetData& sheet, int row, int column, const Cell& cell);
+QString cellCountProblem(const QString& sheet);     // names the sheet that went over
+QString namesProblem();
+QString lineSettingsProblem(const QString& sheet);
 
 // Shortest decimal form of a double that reads back to the same value.
 void appendNumber(std::string& out, double value);

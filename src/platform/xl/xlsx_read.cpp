@@ -28,19 +28,7 @@ namespace {
 
 using namespace xlsx;
 
-// A small file can unpack to far more than it holds, and what is read takes many times its
-// size in memory, so a workbook beyond these limits is refused before the excess is built. The
-// program's own workbooks hold a few ten thousand cells, 150 KB and some 25,000 elements and
-// attributes in their largest part, 40,000 row and column settings in all.
-constexpr zip_uint64_t kMaxPartSize = 64ull * 1024 * 1024;
-// A parsed element or attribute costs 40 to 64 bytes whatever its size in the file.
-constexpr size_t kMaxPartMarkup = 2000000;
-// A cell in memory costs some hundred bytes.
-constexpr size_t kMaxCells = 1000000;
-// The sheet parts' text read for the whole book: a part several sheets share is read for each.
-constexpr size_t kMaxSheetText = 256ull * 1024 * 1024;
-// Column widths, row heights and hidden rows and columns: one element may set all 16,384 columns.
-constexpr size_t kMaxLineSettings = 2000000;
+// The book's limits are in xlsx_format.h, shared with the writer; this one only the reader needs.
 // Formula text made from shared formulas: each cell of one takes its own copy of the first's text.
 constexpr size_t kMaxSharedFormulaText = 16000000;
 
@@ -60,7 +48,20 @@ Error tooMuch(const QString& path, const QString& problem)
     return Error(1004, QStringLiteral("'%1' は開けません: %2").arg(shown(path), problem));
 }
 
-// What the whole book has taken so far, against the limits above.
+// A book the writer would refuse could be edited for a whole session and then not saved.
+Error unsaveable(const QString& path, const QString& problem)
+{
+    return Error(1004, QStringLiteral("'%1' は開けません: %2 このままでは保存できないため、他の表計算ソフトで直してから開いてください。")
+                           .arg(shown(path), problem));
+}
+
+// A part's name as a message shows it: the name comes from the file.
+QString partText(const std::string& name)
+{
+    return excerpt(QString::fromStdString(name));
+}
+
+// What the whole book has taken so far, against the limits.
 struct Budget {
     size_t cells = 0;
     size_t sheetText = 0;
@@ -190,7 +191,9 @@ public:
             zip_error_fini(&err);
             if (code == ZIP_ER_NOZIP)
                 throw Error(1004, QStringLiteral("'%1' はブックのファイルではないか、壊れています (ZIP 形式として読めません)。").arg(shown(path)));
-            throw damaged(path, QStringLiteral("ZIP 形式の誤り (%1)").arg(QString::number(code)));
+            if (code == ZIP_ER_EXISTS)
+                throw damaged(path, QStringLiteral("中に同じ名前の部分が二つあります。"));
+            throw damaged(path, QStringLiteral("ZIP 形式として正しくありません (libzip の番号 %1)。").arg(QString::number(code)));
         }
         zip_error_fini(&err);
     }
@@ -202,29 +205,36 @@ public:
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
 
+    const QString& path() const { return path_; }
     bool has(const std::string& name) const { return zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE) >= 0; }
 
     std::string read(const std::string& name) const
     {
         const zip_int64_t index = zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE);
         if (index < 0)
-            throw damaged(path_, QStringLiteral("%1 がありません。").arg(QString::fromStdString(name)));
+            throw damaged(path_, QStringLiteral("%1 がありません。").arg(partText(name)));
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip_, zip_uint64_t(index), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
-            throw damaged(path_, QStringLiteral("%1 を読めません。").arg(QString::fromStdString(name)));
+            throw damaged(path_, QStringLiteral("%1 を読めません。").arg(partText(name)));
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            throw protectedBook(name);
         if (st.size > kMaxPartSize)
-            throw tooMuch(path_, QString::fromStdString(name) + QStringLiteral(" が大きすぎます (一つの部分は展開して ")
+            throw tooMuch(path_, partText(name) + QStringLiteral(" が大きすぎます (一つの部分は展開して ")
                                      + QString::number(kMaxPartSize / (1024 * 1024)) + QStringLiteral(" MB まで)。"));
         std::string data(size_t(st.size), '\0');
         zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(index), 0);
-        if (!f)
-            throw damaged(path_, QStringLiteral("%1 を読めません (%2)。").arg(QString::fromStdString(name), QString::fromUtf8(zip_strerror(zip_))));
+        if (!f) {
+            const int code = zip_error_code_zip(zip_get_error(zip_));
+            if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
+                throw protectedBook(name);
+            throw damaged(path_, QStringLiteral("%1 を読めません (%2)。").arg(partText(name), QString::fromUtf8(zip_strerror(zip_))));
+        }
         const zip_int64_t got = zip_fread(f, data.data(), st.size);
         const QString why = got < 0 ? QString::fromUtf8(zip_file_strerror(f)) : QString();
         zip_fclose(f);
         if (got != zip_int64_t(st.size))
-            throw damaged(path_, QStringLiteral("%1 を読めません (%2)。").arg(QString::fromStdString(name), why));
+            throw damaged(path_, QStringLiteral("%1 を読めません (%2)。").arg(partText(name), why));
         return data;
     }
 
@@ -235,21 +245,26 @@ public:
     }
     pugi::xml_node parse(const std::string& name, const std::string& data, pugi::xml_document& doc) const
     {
-        // Elements and attributes counted by their '<' and '=' (text may hold some too), before
-        // the tree they would take is built.
-        const size_t markup = size_t(std::count(data.begin(), data.end(), '<') + std::count(data.begin(), data.end(), '='));
-        if (markup > kMaxPartMarkup)
-            throw tooMuch(path_, QString::fromStdString(name) + QStringLiteral(" の要素と属性が多すぎます (一つの部分で ")
+        // Counted before the tree they would take is built.
+        if (markupCount(data) > kMaxPartMarkup)
+            throw tooMuch(path_, partText(name) + QStringLiteral(" の要素と属性が多すぎます (一つの部分で ")
                                      + QString::number(kMaxPartMarkup) + QStringLiteral(" 個まで)。"));
         const auto r = doc.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
         if (!r)
             throw damaged(path_, QStringLiteral("%1 の XML が正しくありません (%2, 位置 %3)。")
-                                     .arg(QString::fromStdString(name), QString::fromUtf8(r.description()),
+                                     .arg(partText(name), QString::fromUtf8(r.description()),
                                           QString::number(r.offset)));
         return doc.document_element();
     }
 
 private:
+    Error protectedBook(const std::string& name) const
+    {
+        return Error(1004, QStringLiteral("'%1' はパスワードで保護されているため開けません (%2 が暗号化されています)。"
+                                          "保護を外して保存し直してから開いてください。")
+                               .arg(shown(path_), partText(name)));
+    }
+
     QString path_;
     QByteArray bytes_;
     zip_t* zip_ = nullptr;
@@ -389,11 +404,19 @@ Styles readStyles(const Package& pkg, const std::optional<std::string>& part, co
     pugi::xml_document doc;
     const pugi::xml_node root = pkg.xml(*part, doc);
 
+    // A format or font name beyond the format's limits is refused before the cell formats copy it.
+    auto refuseLong = [&](const CellStyle& s) {
+        if (const QString problem = styleProblem(s); !problem.isEmpty())
+            throw unsaveable(pkg.path(), problem);
+    };
     std::unordered_map<int, QString> formats;
     forEach(child(root, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {
-        const char* code = attr(f, "formatCode");
-        if (code)
-            formats[intAttr(f, "numFmtId", -1)] = unescapeText(code);
+        if (const char* code = attr(f, "formatCode")) {
+            CellStyle s;
+            s.numberFormat = unescapeText(code);
+            refuseLong(s);
+            formats[intAttr(f, "numFmtId", -1)] = s.numberFormat;
+        }
     });
 
     struct Font {
@@ -410,8 +433,12 @@ Styles readStyles(const Package& pkg, const std::optional<std::string>& part, co
         if (const auto sz = numAttr(child(f, "sz"), "val"))
             font.size = *sz;
         font.color = readColor(child(f, "color"), theme);
-        if (const char* name = attr(child(f, "name"), "val"))
-            font.name = unescapeText(name);
+        if (const char* name = attr(child(f, "name"), "val")) {
+            CellStyle s;
+            s.fontName = unescapeText(name);
+            refuseLong(s);
+            font.name = s.fontName;
+        }
         fonts.push_back(font);
     });
     // The first font is the workbook's default: its name and colour are "automatic".
@@ -490,8 +517,11 @@ Styles readStyles(const Package& pkg, const std::optional<std::string>& part, co
 
         // Files from other programs may hold thousands of cell formats, many of them equal here.
         const auto [it, inserted] = known.try_emplace(styleKey(s), int(book.styles.size()));
-        if (inserted)
+        if (inserted) {
             book.styles.push_back(s);
+            if (book.styles.size() > size_t(kMaxCellFormats))
+                throw tooMuch(pkg.path(), QStringLiteral("セルの書式が多すぎます (%1 個まで)。").arg(kMaxCellFormats));
+        }
         out.styleOfXf.push_back(it->second);
         // A time of day stays the fraction of a day the sheets compute with: as a date, 0:00
         // and 24:00 would be days of 1899.
@@ -528,7 +558,12 @@ std::vector<QString> readSharedStrings(const Package& pkg, const std::optional<s
         return strings;
     pugi::xml_document doc;
     const pugi::xml_node root = pkg.xml(*part, doc);
-    forEach(root, "si", [&](const pugi::xml_node& si) { strings.push_back(richText(si)); });
+    forEach(root, "si", [&](const pugi::xml_node& si) {
+        strings.push_back(richText(si));
+        if (strings.back().size() > kMaxTextLength)
+            throw unsaveable(pkg.path(), QStringLiteral("%1 の %2 番目の文字列が長すぎます (%3 文字まで)。")
+                                              .arg(partText(*part), QString::number(strings.size()), QString::number(kMaxTextLength)));
+    });
     return strings;
 }
 
@@ -765,8 +800,8 @@ QVariant cellValue(SheetReader& in, const pugi::xml_node& c, size_t xfIndex)
     // A number cell beyond what a double holds: kept as text, it would stop every calculation
     // that reads it, far from here.
     if (outOfRange(text))
-        in.fail(QStringLiteral(" のセル ") + QString::fromUtf8(attr(c, "r")) + QStringLiteral(" の数値「")
-                + QString::fromUtf8(text) + QStringLiteral("」は扱える範囲を超えています。"));
+        in.fail(QStringLiteral(" のセル ") + excerpt(QString::fromUtf8(attr(c, "r"))) + QStringLiteral(" の数値「")
+                + excerpt(QString::fromUtf8(text)) + QStringLiteral("」は扱える範囲を超えています。"));
     return QString::fromUtf8(text);
 }
 
@@ -819,7 +854,7 @@ void readRowCells(SheetReader& in, const pugi::xml_node& r, int row, SheetData& 
         if (const char* ref = attr(c, "r")) {
             int refRow = 0;
             if (!parseCellRef(ref, refRow, column) || refRow != row)
-                throw damaged(in.path, QStringLiteral("%1 のセル番地 '%2' が正しくありません。").arg(in.partName, QString::fromUtf8(ref)));
+                throw damaged(in.path, QStringLiteral("%1 のセル番地 '%2' が正しくありません。").arg(in.partName, excerpt(QString::fromUtf8(ref))));
         } else {
             ++column;
         }
@@ -832,6 +867,8 @@ void readRowCells(SheetReader& in, const pugi::xml_node& r, int row, SheetData& 
         cell.style = in.styles.styleOfXf[xfIndex];
         cell.value = cellValue(in, c, xfIndex);
         cell.formula = cellFormula(in, c, cell, row, column);
+        if (const QString problem = cellProblem(sheet, row, column, cell); !problem.isEmpty())
+            throw unsaveable(in.path, problem);
         if (cell.value.isValid() || cell.style != 0 || !cell.formula.isEmpty())
             sheet.cells.emplace_hint(sheet.cells.end(), std::make_pair(row, column), std::move(cell));  // cells come in order
     }
@@ -903,31 +940,30 @@ void readSheet(const Package& pkg, const std::string& part, const Styles& styles
                const std::vector<QString>& strings, SheetData& sheet, const QString& path, Budget& budget)
 {
     const std::string text = pkg.read(part);
-    const QString upTo = QStringLiteral("シート「") + sheet.name + QStringLiteral("」まで");
+    const QString upTo = QStringLiteral("シート「") + excerpt(sheet.name) + QStringLiteral("」まで");
     budget.sheetText += text.size();
     if (budget.sheetText > kMaxSheetText)
         throw tooMuch(path, upTo + QStringLiteral("のシートの内容が大きすぎます (ブック全体で展開して ")
                                 + QString::number(kMaxSheetText / (1024 * 1024)) + QStringLiteral(" MB まで)。"));
-    budget.cells += cellElements(text);
-    if (budget.cells > kMaxCells)
-        throw tooMuch(path, upTo + QStringLiteral("のセルが多すぎます (ブック全体で ") + QString::number(kMaxCells)
-                                + QStringLiteral(" 個まで)。"));
+    const size_t cells = cellElements(text);
+    budget.cells += cells;
+    if (cells > kMaxSheetCells || budget.cells > kMaxCells)
+        throw tooMuch(path, cellCountProblem(sheet.name));
     pugi::xml_document doc;
     const pugi::xml_node root = pkg.parse(part, text, doc);
     if (!named(root, "worksheet"))
-        throw damaged(path, QStringLiteral("%1 はシートではありません。").arg(QString::fromStdString(part)));
+        throw damaged(path, QStringLiteral("%1 はシートではありません。").arg(partText(part)));
     readSheetView(root, sheet);
     readSheetFormat(root, sheet);
     readColumns(root, sheet);
-    SheetReader in{styles, strings, path, QString::fromStdString(part), budget, {}};
+    SheetReader in{styles, strings, path, partText(part), budget, {}};
     readRows(in, root, sheet);
     readPageSetup(root, sheet.pageSetup);
     readProtection(root, sheet.protection);
     budget.lineSettings += sheet.columnWidths.size() + sheet.hiddenColumns.size() + sheet.rowHeights.size()
         + sheet.hiddenRows.size();
     if (budget.lineSettings > kMaxLineSettings)
-        throw tooMuch(path, upTo + QStringLiteral("の列の幅、行の高さと非表示の行と列が多すぎます (ブック全体で ")
-                                + QString::number(kMaxLineSettings) + QStringLiteral(" 個まで)。"));
+        throw tooMuch(path, lineSettingsProblem(sheet.name));
 }
 
 const char kOleSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
@@ -948,8 +984,8 @@ BookData readWorkbookFile(const QString& path)
     file.close();
 
     if (bytes.startsWith(QByteArray(kOleSignature, 8)))
-        throw Error(1004, QStringLiteral("'%1' は旧形式 (.xls) のブックです。この形式は読み込めません。"
-                                         ".xlsx または .xlsm 形式で保存し直してから開いてください。")
+        throw Error(1004, QStringLiteral("'%1' は旧形式 (.xls) のブックか、パスワードで保護されたブックです。どちらも読み込めません。"
+                                         "保護を外し、.xlsx または .xlsm 形式で保存し直してから開いてください。")
                               .arg(shown(path)));
     if (!bytes.startsWith("PK"))
         throw Error(1004, QStringLiteral("'%1' はブックのファイルではありません (.xlsx または .xlsm 形式ではありません)。").arg(shown(path)));
@@ -976,11 +1012,15 @@ BookData readWorkbookFile(const QString& path)
     // Chart and dialog sheets are not kept; names and the active tab refer to file positions.
     std::vector<int> sheetOfPosition;
     Budget budget;
+    int sheetCount = 0;
+    forEach(child(wb, "sheets"), "sheet", [&](const pugi::xml_node&) { ++sheetCount; });
+    if (sheetCount > kMaxSheets)
+        throw tooMuch(path, QStringLiteral("シートが多すぎます (%1 枚まで)。").arg(kMaxSheets));
     forEach(child(wb, "sheets"), "sheet", [&](const pugi::xml_node& s) {
         const char* id = relId(s);
         const auto rel = id ? rels.find(id) : rels.end();
         if (rel == rels.end())
-            throw damaged(path, QStringLiteral("シート '%1' の本体への参照がありません。").arg(QString::fromUtf8(attr(s, "name"))));
+            throw damaged(path, QStringLiteral("シート '%1' の本体への参照がありません。").arg(excerpt(unescapeText(attr(s, "name")))));
         if (rel->second.type != "worksheet") {
             sheetOfPosition.push_back(-1);
             return;
@@ -991,6 +1031,8 @@ BookData readWorkbookFile(const QString& path)
             sheet.visible = std::strcmp(state, "veryHidden") == 0 ? 2 : std::strcmp(state, "hidden") == 0 ? 0 : -1;
         if (sheet.name.isEmpty())
             throw damaged(path, QStringLiteral("名前のないシートがあります。"));
+        if (const QString problem = sheetNameProblem(sheet.name); !problem.isEmpty())
+            throw unsaveable(path, problem);
         readSheet(pkg, rel->second.target, styles, strings, sheet, path, budget);
         sheetOfPosition.push_back(int(book.sheets.size()));
         book.sheets.push_back(std::move(sheet));
@@ -1012,13 +1054,15 @@ BookData readWorkbookFile(const QString& path)
                 return;
             name.sheet = sheetOfPosition[size_t(pos)];
         }
+        if (const QString problem = nameProblem(name); !problem.isEmpty())
+            throw unsaveable(path, problem);
         if (!name.name.isEmpty())
             book.names.push_back(std::move(name));
+        if (book.names.size() > kMaxNames)
+            throw unsaveable(path, namesProblem());
     });
-    // A book the writer would refuse could be edited for a whole session and then not saved.
     if (const QString problem = bookProblem(book); !problem.isEmpty())
-        throw Error(1004, QStringLiteral("'%1' は開けません: %2 このままでは保存できないため、他の表計算ソフトで直してから開いてください。")
-                              .arg(shown(path), problem));
+        throw unsaveable(path, problem);
     return book;
 }
 

@@ -100,6 +100,8 @@ public:
         return it->second;
     }
 
+    size_t cellFormats() const { return xfs_.size(); }
+
     std::string xml() const
     {
         std::string o = kXmlHead;
@@ -281,10 +283,17 @@ class SharedStrings {
 public:
     int index(const QString& s)
     {
+        ++count_;
+        // Cells read from one shared string share its text: found by where it is, a long text is
+        // not hashed again for every cell (the book stays unchanged while it is written).
+        const std::pair<const QChar*, qsizetype> where{s.constData(), s.size()};
+        const auto known = byData_.find(where);
+        if (known != byData_.end())
+            return known->second;
         auto [it, inserted] = ids_.try_emplace(s, int(order_.size()));
         if (inserted)
             order_.push_back(s);
-        ++count_;
+        byData_.emplace(where, it->second);
         return it->second;
     }
 
@@ -310,6 +319,7 @@ public:
 
 private:
     std::unordered_map<QString, int> ids_;
+    std::map<std::pair<const QChar*, qsizetype>, int> byData_;
     std::vector<QString> order_;
     qint64 count_ = 0;
 };
@@ -786,6 +796,27 @@ void writeWorkbookFile(const BookData& book, const QString& path, bool macroEnab
     parts.emplace_back("xl/sharedStrings.xml", strings.xml());
     for (size_t i = 0; i < n; ++i)
         parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(sheetParts[i]));
+
+    // Whatever is written opens again: the reader's limits on what it takes in, checked on what
+    // was made before the old file is touched. Dates and truth values in cells of another format
+    // take cell formats of their own.
+    if (styles.cellFormats() > size_t(kMaxCellFormats))
+        throw writeError(path, QStringLiteral("セルの書式が多すぎます (%1 個まで)。").arg(kMaxCellFormats));
+    size_t sheetText = 0;
+    for (const auto& [name, data] : parts) {
+        if (name.starts_with("xl/worksheets/"))
+            sheetText += data.size();
+        const QString part = QString::fromStdString(name);
+        if (data.size() > kMaxPartSize)
+            throw writeError(path, part + QStringLiteral(" が大きくなりすぎます (一つの部分は展開して %1 MB まで)。")
+                                       .arg(kMaxPartSize / (1024 * 1024)));
+        if (markupCount(data) > kMaxPartMarkup)
+            throw writeError(path, part + QStringLiteral(" の要素と属性が多くなりすぎます (一つの部分で %1 個まで)。")
+                                       .arg(kMaxPartMarkup));
+    }
+    if (sheetText > kMaxSheetText)
+        throw writeError(path, QStringLiteral("シートの内容が大きくなりすぎます (ブック全体で展開して %1 MB まで)。")
+                                   .arg(kMaxSheetText / (1024 * 1024)));
 
     const QByteArray bytes = zipParts(parts, path);
 

@@ -44,6 +44,7 @@ frmMsgBox::frmMsgBox(const QString& record, int width, int height, QWidget* pare
         resize(width, height);
 
     lblMsgBox = new QLabel(this);
+    lblMsgBox->setTextFormat(Qt::PlainText);
     lblMsgBox->setFrameShape(QFrame::StyledPanel);
     for (int i = 0; i < 2; ++i) {
         txtMsgBox[i] = new QPlainTextEdit(this);

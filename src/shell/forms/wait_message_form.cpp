@@ -26,6 +26,7 @@ frmMsgWait::frmMsgWait(QWidget* parent)
     setModal(true);
     setWindowTitle(stAppTitle);
     lblMsg = new QLabel(this);
+    lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->setWordWrap(true);
     lblMsg->setAlignment(Qt::AlignCenter);
     lblMsg->setMinimumWidth(300);

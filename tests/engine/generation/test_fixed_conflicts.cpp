@@ -75,7 +75,9 @@ TEST_F(GenerationTest, FixedConflictsAreNamedNotRetried)
 // The record, count and chain conflicts of the fixed cells: a pair on 日 split by a reserved 深,
 // nine reserved 深 where eight is the limit, a reserved 準 after a reserved 準 that needs its 深,
 // and a must on 日 whose eight members are all excluded on the 10th. The must failed every try
-// before; now the first attempt is accepted and each conflict is named once everywhere.
+// before; now the first attempt is accepted and each conflict is named once everywhere. The nine
+// 深, each with a rest after it, and the run limit leave member 105 fewer work days than its
+// target: named too.
 TEST_F(GenerationTest, RecordCountAndChainConflictsAreNamedNotRetried)
 {
     open(kGeneral);
@@ -106,9 +108,10 @@ TEST_F(GenerationTest, RecordCountAndChainConflictsAreNamedNotRetried)
     EXPECT_EQ(generationTiming.attempts, 1);
     EXPECT_EQ(cell(13, 5), u("深"));
     EXPECT_EQ(cell(4, 31), u("準"));
-    ASSERT_EQ(fixedConflicts.size(), 4u) << fixedConflictLines().toStdString();
+    ASSERT_EQ(fixedConflicts.size(), 5u) << fixedConflictLines().toStdString();
     for (const QString& line : {u("01/17 深：勤務回数オーバー"), u("01/31 準：必須パターンエラー"),
-                                u("01/05 日：メンバー組合せ必須エラー"), u("01/10 日：組合せ必須メンバー該当者無し")}) {
+                                u("01/05 日：メンバー組合せ必須エラー"), u("01/10 日：組合せ必須メンバー該当者無し"),
+                                u("105 伊藤 誠 01/30 休：休み数オーバー 11日")}) {
         EXPECT_EQ(promptOf(u("frm分析結果")).count(line), 1) << line.toStdString();
         EXPECT_EQ(promptOf(u("作成完了")).count(line), 1) << line.toStdString();
         EXPECT_EQ(MemLogEntries().filter(line).size(), 1) << line.toStdString();

@@ -358,3 +358,95 @@ TEST(FixedConflicts, TargetsTheFixedCellsMissAreNamedAndHeldToWhatTheyLeave)
     place(1, 9, 1);
     EXPECT_EQ(出勤日数過不足一覧(text), -1.0f) << "a work day beyond the fixed four";
 }
+
+// Excluded from every shift on days 1-9, 12, 18 and 24 under a run limit of 5, member 1 has 19
+// open days, but the run limit keeps one of the seven days 25-31 a rest: 18 work days at most.
+// Working only 日 under a weekly limit of 5 in weeks from day 1, member 2 reaches 23 work days
+// only with day 29 open. Each target is named once with what the row allows and the member held
+// to it; with 23 in reach (day 7 excluded instead) nothing is named.
+TEST(FixedConflicts, TargetsTheRowsOwnLimitsForbidAreHeldToWhatTheRowAllows)
+{
+    makeModel(2, 31);
+    連続勤務上限 = 5;
+    for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 18, 24})
+        Member_Scdl(1, d) = 7;
+    Member_DayOff(1) = 23;
+    layFixedLayer();
+    EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/09 休：休み数オーバー 13日（目標 8日）\r\n"));
+    EXPECT_EQ(targetWorkDays(1), 18.0f);
+    QString text;
+    for (int d = 10; d <= 31; ++d)
+        if (d % 6 != 0)
+            place(1, d, 1);
+    EXPECT_EQ(出勤日数過不足一覧(text), 0.0f) << text.toStdString();
+
+    for (int excluded : {29, 7}) {
+        makeModel(2, 31);
+        週間勤務日数上限 = 5;
+        基点曜日 = 5;  // Friday, day 1
+        for (int d = 1; d <= 31; ++d)
+            Member_Scdl(2, d) = d == excluded ? 7 : 6;
+        Member_DayOff(2) = 23;
+        layFixedLayer();
+        if (excluded == 29) {
+            EXPECT_EQ(fixedConflictLines(), QStringLiteral("102 職員2 01/29 休：休み数オーバー 9日（目標 8日）\r\n"));
+            EXPECT_EQ(targetWorkDays(2), 22.0f);
+        } else {
+            EXPECT_TRUE(fixedConflicts.empty()) << fixedConflictLines().toStdString();
+        }
+    }
+}
+
+// Pair 日 {1, 2}: member 2's reserved 日 force member 1's, which the layer lays and counts against
+// member 1's target of 2; a day member 1 may not take 日 is a split pair instead.
+TEST(FixedConflicts, APairPartnersForcedDaysAreFixed)
+{
+    nightModel(3, 10);
+    addMust(1, 2, {1, 2});
+    for (int d : {2, 4, 6, 8})
+        reserve(2, d, 1);
+    Member_Scdl(1, 8) = 1;
+    Member_DayOff(1) = 2;
+    layFixedLayer();
+    for (int d : {2, 4, 6}) {
+        EXPECT_EQ(Time_Table(1, d), 1) << d;
+        EXPECT_EQ(Rsv_Table(1, d), 1) << d;
+    }
+    EXPECT_EQ(Time_Table(1, 8), 0);
+    EXPECT_TRUE(totalsMatchRecount());
+    EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/06 日：出勤日数オーバー 3日（目標 2日）\r\n"
+                                                   "101 職員1・102 職員2 01/08 日：メンバー組合せ必須エラー\r\n"));
+}
+
+// Last month's six work days in the week -5..1 put it over the weekly limit of 5 by themselves:
+// last month's, nothing is named and day 1 stays a rest. A 日 reserved on day 1 is this month's.
+TEST(FixedConflicts, AWeekOverOnLastMonthsDaysIsLastMonths)
+{
+    makeModel(2, 10);
+    週間勤務日数上限 = 5;
+    基点曜日 = 6;  // Saturday, day -5
+    past(1, QStringLiteral("日日日日日日"));
+    layFixedLayer();
+    EXPECT_TRUE(fixedConflicts.empty()) << fixedConflictLines().toStdString();
+    EXPECT_EQ(fixedValue(1, 1), 0);
+    EXPECT_EQ(refusalCode(1, 1, 1), RefusalReason::週間勤務日数不可);
+
+    reserve(1, 1, 1);
+    layFixedLayer();
+    EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/01 日：週間勤務日数不可\r\n"));
+}
+
+// A run of the days before the start day (2-5) that goes on through reserved days 6 and 7 is named
+// on the start day, where the run could first have ended it.
+TEST(FixedConflicts, ARunReachingPastTheStartDayIsNamedOnIt)
+{
+    nightModel(2, 10);
+    連続勤務上限 = 3;
+    Start_Day = 6;
+    for (int d = 2; d <= 5; ++d)
+        place(1, d, 1);
+    reserve(1, 6, 1);
+    reserve(1, 7, 1);
+    layFixedLayer();
+    EXPECT_EQ(fixedConflictLines(), QStringLiteral("101 職員1 01/06 日：連続勤務日数オーバー\r\n"));
+}

@@ -9,6 +9,7 @@
 #include "optimise/state.h"
 #include "optimise/optimiser_windows.h"
 #include "shell/lifecycle.h"
+#include "small_model.h"
 #include "workbook/template.h"
 
 #include <QApplication>
@@ -22,8 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kAbbrev = QStringLiteral("日夜");
 
 // The main window as the list uses it: the post-processing begins with its rest-run adjustment,
 // the list's label runs its consecutive-rest report; both counted.
@@ -61,16 +60,8 @@ protected:
     }
     static void makeModel()
     {
-        Member_Cnt = 3;
-        Day_Cnt = 6;
-        Type_Cnt = 2;
-        テーブル再定義();
-        集計クリア();
+        smallmodel::make(3, 6, 2);
         Sw_勤務日数調整 = false;
-        for (int t = 1; t <= 2; ++t) {
-            Type_Table(t, TYPE_勤務) = kAbbrev.mid(t - 1, 1) + QStringLiteral("勤");
-            Type_Table(t, TYPE_略称) = kAbbrev.mid(t - 1, 1);
-        }
     }
     // Three kept tables; row 2 has the lowest sort value without problems, row 3 three problems.
     void keepTables()
@@ -81,7 +72,7 @@ protected:
         for (const QString& p : patterns) {
             for (int m = 1; m <= 3; ++m)
                 for (int d = 1; d <= 6; ++d)
-                    Time_Table(m, d) = int(kAbbrev.indexOf(p.at((d + m) % 6))) + 1;
+                    Time_Table(m, d) = smallmodel::shiftOf(p.at((d + m) % 6));
             recalculateTotals();
             tables.push_back(Time_Table);
             ベストシフト追加();
@@ -106,7 +97,7 @@ protected:
     {
         return w->lstBestShiftList->findItems(no, Qt::MatchExactly, 0).value(0);
     }
-    // The sheet holds table n, rest days empty, and the work days are its own.
+    // The sheet holds table n, rest days by their symbol, and the work days are its own.
     void expectRestored(int n)
     {
         const xl::Range grid = xlBook->worksheets(QStringLiteral("人員配置表")).range(QStringLiteral("Time_Table"));
@@ -114,7 +105,7 @@ protected:
             int days = 0;
             for (int d = 1; d <= 6; ++d) {
                 const int t = tables[size_t(n - 1)](m, d);
-                EXPECT_EQ(grid.cells(m, d).value().toString(), t ? Type_Table(t, TYPE_略称) : QString());
+                EXPECT_EQ(grid.cells(m, d).value().toString(), Type_Table(t, TYPE_略称));
                 days += t != 0;
             }
             EXPECT_EQ(Member_WorkDays(m), days);

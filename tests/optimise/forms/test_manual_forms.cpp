@@ -197,6 +197,24 @@ TEST_F(ManualForms, TheExchangeListAsksAgainAppliesOneLineAndTakesItBack)
         EXPECT_EQ(sheet(5, d), a5);
         EXPECT_EQ(sheet(b, d), ab);
         EXPECT_TRUE(w->frItem->isEnabled());
+
+        // A line listed as refused, picked knowingly, is made and taken back as it stands.
+        QListWidgetItem* refused = w->lstItem->findItems(QStringLiteral("<…>"), Qt::MatchContains).value(0);
+        EXPECT_TRUE(refused);
+        if (refused) {
+            w->lstItem->setCurrentItem(refused);
+            const QStringList g = refused->text().split(QLatin1Char('\t'));
+            const int rb = toInteger(Val(g[3])), rd = g[8].toInt();
+            const QString r5 = sheet(5, rd), rbText = sheet(rb, rd);
+            ui::setNextAnswer(ui::vbOK);
+            w->cmdOk[0]->click();
+            EXPECT_EQ(sheet(5, rd), rbText);
+            EXPECT_EQ(sheet(rb, rd), r5);
+            ui::setNextAnswer(ui::vbOK);
+            w->cmdOk[1]->click();
+            EXPECT_EQ(sheet(5, rd), r5);
+            EXPECT_EQ(sheet(rb, rd), rbText);
+        }
         w->cmdOk[2]->click();
         return ui::Answer{};
     });

@@ -1,13 +1,14 @@
 // Months built around a roster that keeps every rule, each with a random fixed layer (reservations,
 // chain starts near the month's ends, last month's days, exclusions, the days before a start day
 // after the 1st) and at most one conflict planted in it: the fixed cells then break one rule by
-// themselves (a work-day target among them), and the roster breaks only that. Each month is
+// themselves (a work-day target among them, also one the member's own row cannot reach, or one a
+// pair partner's forced days pass), and the roster breaks only that. Each month is
 // generated with several seeds, next to its control (the same month without the fixed cell that
 // makes the conflict, or with the target the fixed cells give). On every month: the fixed layer
 // names exactly what was planted, once, and nothing for a break wholly in last month; every
 // accepted table, also after the optimisers and the manual tools, breaks nothing on any day but
-// what was named and keeps every fixed cell; and the conflict costs no acceptance against the
-// control.
+// what was named and keeps every fixed cell (the hand tools leave the days before the start day);
+// and the conflict costs no acceptance against the control.
 #include "months_fixture.h"
 #include "whole_run_fixture.h"
 
@@ -76,8 +77,12 @@ enum class Plant {
     PastPatternToDay1,      // last month ends "日 -", 日 reserved on day 1
     TargetUnderFixedWork,   // every work day reserved (and a carried follower), the target lower
     TargetUnderFixedRests,  // every work day reserved, every rest excluded from every shift, the target higher
+    TargetUnderRowLimits,   // every rest but one excluded, which the run limit bars; the target higher
+    PairPartnerForced,      // a pair on 日, one member's 日 reserved, the other's target lower
+    WeekOverInLastMonth,    // last month's days put day 1's week over the weekly limit (no conflict)
+    LateStart,              // a start day after the 1st; the hand tools leave the days before it (no conflict)
 };
-constexpr int kPlants = int(Plant::TargetUnderFixedRests) + 1;
+constexpr int kPlants = int(Plant::LateStart) + 1;
 
 struct Record {
     int shift = 0;  // a shift type or kAny
@@ -117,6 +122,7 @@ struct Month {
     std::vector<std::vector<int>> avoid;
     std::vector<bool> noChains;
     // Member a copies member b's row, but for the days from d the plant splits: {a, b, d}.
+    // (A forced pair partner copies only b's 日.)
     std::optional<std::array<int, 3>> twins;
     // The conditions, derived from the roster; the planted part apart.
     int runLimit = 0, weekStart = 0, weekly = 0;
@@ -138,6 +144,7 @@ struct Month {
         int pastMember = -1;                       // whose last month's day the control rests
         std::optional<std::array<int, 3>> early;   // member, day, value: the control's cell before the start day
         int targetMember = -1;                     // whose work-day target the fixed cells miss
+        int rowRest = 0;                           // the one rest of that member left open
         int target = 0;                            // its target in work days (the control's: the roster's)
         bool conflict = true;                      // false: a hard shape, no conflict, no control
         R rule = R::None;                          // the conflict named (None: a must or pair)
@@ -518,6 +525,45 @@ void prepare(Month& c, std::vector<int>& used)
         c.autoRetry = true;
         break;
     }
+    case Plant::TargetUnderRowLimits: {
+        // 日 on days d..d+L-1 and d+L+1 around the rest d+L, under a run limit of L, open: the
+        // row cannot work all of them. Its other work days are reserved, its other rests excluded.
+        const int a = freeMember(c, used);
+        c.runCap = c.pick(3, 4);
+        const int d = spot(c, c.runCap + 3);
+        for (int x = d; x <= d + c.runCap + 1; ++x)
+            c.force(a, x) = x == d + c.runCap ? 0 : 1;
+        c.force(a, d - 1) = 0;
+        p.runLimit = c.runCap;
+        p.targetMember = a;
+        p.rowRest = d + c.runCap;
+        p.rule = R::休み数オーバー;
+        c.autoRetry = true;
+        break;
+    }
+    case Plant::PairPartnerForced: {
+        const int b = freeMember(c, used), a = freeMember(c, used);
+        p.musts.push_back({1, 2, {a, b}});
+        c.twins = std::array<int, 3>{a, b, 0};
+        p.targetMember = a;
+        p.rule = R::出勤日数オーバー;
+        break;
+    }
+    case Plant::WeekOverInLastMonth: {
+        // Four 日 ending last month in day 1's week, which begins 4 to 6 days before it.
+        const int a = freeMember(c, used);
+        const int back = c.pick(4, 6);
+        c.weekStart = (c.weekday(1) - back + 13) % 7 + 1;
+        c.weekCap = 3;
+        const int first = c.weekFirst(1);
+        for (int x = first; x < first + 4; ++x)
+            c.force(a, x) = 1;
+        c.force(a, first - 1) = 0;
+        p.weekly = 3;
+        p.conflict = false;
+        break;
+    }
+    case Plant::LateStart: p.conflict = false; break;
     case Plant::MustUnmet: {
         // Everybody but one member is listed; on day d only that one works, on 日.
         const int d = spot(c, 1), z = freeMember(c, used);
@@ -763,15 +809,28 @@ void plantTarget(Month& c)
     const int a = p.targetMember;
     if (a < 0)
         return;
-    const bool rests = c.plant == Plant::TargetUnderFixedRests;
+    const bool rests = c.plant == Plant::TargetUnderFixedRests || c.plant == Plant::TargetUnderRowLimits;
     int work = 0;
     for (int d = 1; d <= c.days; ++d) {
         const int v = c.cell(a, d);
         work += v >= 1;
         const bool carried = d == 1 && c.past && v >= 1 && c.followerOf(c.cell(a, 0)) == v;
-        c.rsv[size_t(a)][size_t(d)] = carried ? 0 : v;
-        c.excluded[size_t(a)][size_t(d)] = v == 0 && rests ? kAny : 0;
+        // The run limit's block around the open rest stays open; a forced partner's days are forced
+        // by the pair.
+        const bool open = (c.plant == Plant::TargetUnderRowLimits && d >= p.rowRest - p.runLimit && d <= p.rowRest + 1)
+            || c.plant == Plant::PairPartnerForced;
+        c.rsv[size_t(a)][size_t(d)] = carried || open ? 0 : v;
+        c.excluded[size_t(a)][size_t(d)] = v == 0 && rests && d != p.rowRest ? kAny : 0;
+        if (c.plant == Plant::PairPartnerForced && v == 1)
+            c.rsv[size_t((*c.twins)[1])][size_t(d)] = 1;
     }
+    // On the run limit's block the member alone can staff what the roster gives it: everybody
+    // else keeps the roster's cell there.
+    for (int m = 0; c.plant == Plant::TargetUnderRowLimits && m < c.members; ++m)
+        for (int d = p.rowRest - p.runLimit; m != a && d <= p.rowRest + 1; ++d) {
+            c.rsv[size_t(m)][size_t(d)] = c.cell(m, d);
+            c.excluded[size_t(m)][size_t(d)] = c.cell(m, d) == 0 ? kAny : 0;
+        }
     c.dayOff[size_t(a)] = work;
     p.target = rests ? work + c.pick(1, 2) : work - c.pick(1, 2);
     for (int m = 0; rests && m < c.members; ++m)
@@ -794,6 +853,9 @@ bool drawRoster(Month& c)
             c.cell(a, d) = c.cell(a, d + 1) = 0;
         if (c.plant == Plant::EarlyPairSplit)
             c.cell(a, d) = 0;
+        if (c.plant == Plant::PairPartnerForced)
+            for (int& v : c.roster[size_t(a)])
+                v = v == 1 ? 1 : 0;
     }
     return plantHolds(c);
 }
@@ -813,9 +875,9 @@ std::optional<Month> drawMonth(unsigned seed, Plant plant)
         c.members = c.pick(7, 10) + c.spare;
         c.past = c.chance(0.5);
         // Last month's days are read only for a month that starts on the 1st.
-        const bool early = plant == Plant::EarlyPattern || plant == Plant::EarlyPairSplit;
+        const bool early = plant == Plant::EarlyPattern || plant == Plant::EarlyPairSplit || plant == Plant::LateStart;
         const bool lastMonth = plant == Plant::BanOnCarriedFollowers || plant == Plant::PastPatternEnded
-            || plant == Plant::PastPatternToDay1 || plant == Plant::TargetUnderFixedWork;
+            || plant == Plant::PastPatternToDay1 || plant == Plant::TargetUnderFixedWork || plant == Plant::WeekOverInLastMonth;
         if (early)
             c.startDay = c.pick(5, 9);
         else if (!lastMonth && !c.past && c.chance(0.4))
@@ -1017,8 +1079,28 @@ protected:
             return;
         judgeFixedLayer();
         const bool conflict = c.plant != Plant::None && c.planted.conflict;
+        // A target drawn one above the roster's work days may lie beyond what the member's row
+        // allows: named, it holds the member to no fewer work days than the roster gives it.
+        const auto rosterWork = [&c](int m) {
+            int n = 0;
+            for (int d = 1; d <= c.days; ++d)
+                n += c.cell(m, d) >= 1;
+            return n;
+        };
+        std::vector<FixedConflict> own = fixedConflicts;
+        std::erase_if(own, [&](const FixedConflict& named) {
+            const int m = named.m - 1;
+            if (named.rule != R::休み数オーバー)
+                return false;
+            EXPECT_GE(Day_Cnt - named.days, rosterWork(m)) << label << "\n" << fixedConflictLines().toStdString();
+            // The planted member's row allows its roster's work days and no more.
+            if (m == c.planted.targetMember) {
+                EXPECT_EQ(Day_Cnt - named.days, rosterWork(m)) << label << "\n" << fixedConflictLines().toStdString();
+            }
+            return m != c.planted.targetMember && c.dayOff[size_t(m)] > rosterWork(m);
+        });
         if (!conflict) {
-            EXPECT_TRUE(fixedConflicts.empty()) << label << " named\n" << fixedConflictLines().toStdString();
+            EXPECT_TRUE(own.empty()) << label << " named\n" << fixedConflictLines().toStdString();
         }
         for (int m = 1; m <= Member_Cnt; ++m)
             for (int d = 1; d <= Day_Cnt; ++d)
@@ -1027,8 +1109,8 @@ protected:
         if (conflict) {
             // One break; a pair split on both days the plant keeps the member from.
             const size_t breaks = c.plant == Plant::PairSplitByExclusion ? 2 : 1;
-            ASSERT_EQ(fixedConflicts.size(), breaks) << label << "\n" << fixedConflictLines().toStdString();
-            for (const FixedConflict& named : fixedConflicts)
+            ASSERT_EQ(own.size(), breaks) << label << "\n" << fixedConflictLines().toStdString();
+            for (const FixedConflict& named : own)
                 EXPECT_EQ(named.rule, c.planted.rule) << label << "\n" << fixedConflictLines().toStdString();
         }
         std::erase_if(broken, validator::insideNamedBreak);
@@ -1109,10 +1191,11 @@ protected:
             const int m = draw(Member_Cnt);
             const QStringList lines = buildExchangeList({m, false, false});
             std::vector<ExchangeLine> allowed;
-            // The days before the start day are the user's own table; the list offers them too.
+            // The days before the start day are the user's own table: the list leaves them out.
             for (const QString& line : lines) {
                 const std::optional<ExchangeLine> row = parseExchangeLine(line);
-                if (row && !row->forbidden && row->day >= c.startDay)
+                ASSERT_TRUE(row && row->day >= c.startDay) << label << " listed " << line.toStdString();
+                if (!row->forbidden)
                     allowed.push_back(*row);
             }
             if (allowed.empty())
@@ -1121,9 +1204,10 @@ protected:
             勤務変更(m, e.memberB, e.day);
             expectKept(label + " after an exchange", false);
         }
+        // A cell before the start day too: 再調整 leaves those days as they are.
         for (int k = 0; k < 3; ++k) {
-            const int m = draw(Member_Cnt), d = draw(Day_Cnt);
-            if (Time_Table(m, d) == 0 || fixedCell(m, d))
+            const int m = draw(Member_Cnt), d = k == 0 && c.startDay > 1 ? draw(c.startDay - 1) : draw(Day_Cnt);
+            if (Time_Table(m, d) == 0 || (fixedCell(m, d) && d >= c.startDay))
                 continue;
             ReadjustState state;
             ui::setNextAnswer(ui::vbOK);

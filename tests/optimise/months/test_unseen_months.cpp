@@ -288,6 +288,17 @@ bool excludedFrom(int m, int d, int t)
     return t >= 1 && t <= 30 && (Member_Scdl(m, d) & (1 << (t - 1))) != 0;
 }
 
+// Last month's work run at the run limit leaves member m no work on day 1.
+bool pastRunAtLimit(int m, int d)
+{
+    if (d != 1 || !Sw_初期値使用 || 連続勤務上限 < 1)
+        return false;
+    int run = 0;
+    for (int k = 1; k <= 10 && Past_Table(m, k) > 0; ++k)
+        ++run;
+    return run >= 連続勤務上限;
+}
+
 // A must record the fixed cells alone keep short on day d: its members holding the shift there,
 // and those still open and not excluded from it (no more than the need leaves room for), are too
 // few. Reading only the fixed cells.
@@ -315,7 +326,8 @@ bool mustOutOfReach(const 組合せ記録& rec, int d)
         }
         bool can = false;
         for (int s = 1; s <= Type_Cnt && !can; ++s)
-            can = (t == kAllShifts || s == t) && !excludedFrom(x, d, s) && (t != kAllShifts || room(s) > 0);
+            can = (t == kAllShifts || s == t) && !excludedFrom(x, d, s) && !pastRunAtLimit(x, d)
+                && (t != kAllShifts || room(s) > 0);
         open += can;
     }
     return have + std::min(open, space) < rec.人数;

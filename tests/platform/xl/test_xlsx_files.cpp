@@ -101,13 +101,15 @@ TEST(XlsxDamaged, ABookTheWriterWouldRefuseIsRefusedAtOpenWithTheWritersWords)
 }
 
 // Small files that would take gigabytes or minutes read without limits (see make_crafted.py):
-// each name.xlsx is refused with the text in name.reason, naming the file, or read ("read") with
-// what it keeps within the sheet's bounds.
+// each name.xlsx is refused with the text in name.reason, naming the file and quoting no more than
+// a few tens of characters of what it holds, or read ("read") with what it keeps within the
+// sheet's bounds, and then written and read again.
 TEST(XlsxCrafted, EveryCraftedFileIsRefusedOrReadWithinBounds)
 {
     const QDir cases(testenv::dataPath(u"xl/crafted"_s));
     const QStringList files = cases.entryList({u"*.xlsx"_s}, QDir::Files, QDir::Name);
-    ASSERT_GE(files.size(), 11);
+    ASSERT_GE(files.size(), 27);
+    QTemporaryDir dir;
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         QFile reason(cases.filePath(QFileInfo(name).completeBaseName() + u".reason"_s));
@@ -125,10 +127,13 @@ TEST(XlsxCrafted, EveryCraftedFileIsRefusedOrReadWithinBounds)
                 EXPECT_TRUE(s.columnWidths.empty()
                             || (s.columnWidths.begin()->first >= 1 && s.columnWidths.rbegin()->first <= kMaxColumns));
             }
+            writeWorkbookFile(book, dir.filePath(name), false);
+            EXPECT_EQ(readWorkbookFile(dir.filePath(name)).sheets.size(), book.sheets.size());
         } catch (const Error& e) {
             EXPECT_EQ(e.number, 1004);
             EXPECT_TRUE(e.description.contains(name)) << e.text().toStdString();
             EXPECT_TRUE(e.description.contains(expected)) << e.text().toStdString();
+            EXPECT_LT(e.description.size() - cases.filePath(name).size(), 200) << e.text().toStdString();
         }
     }
 
@@ -140,7 +145,7 @@ TEST(XlsxCrafted, EveryCraftedFileIsRefusedOrReadWithinBounds)
     EXPECT_GT(s.columnWidths.at(5), s.columnWidths.at(4));
     EXPECT_EQ(s.columnWidths.at(6), s.columnWidths.at(5));
     EXPECT_EQ(s.columnWidths.at(7), s.columnWidths.at(4));
-    EXPECT_EQ(readWorkbookFile(cases.filePath(u"many_sheets_one_part.xlsx"_s)).sheets.size(), 1000u);
+    EXPECT_EQ(readWorkbookFile(cases.filePath(u"many_sheets_one_part.xlsx"_s)).sheets.size(), 255u);
 }
 
 TEST(XlsxForeign, ReadsWhatOtherProgramsWrite)

@@ -1,6 +1,7 @@
 #include "platform/os/save_file.h"
 #include "platform/xl/error.h"
 #include "platform/xl/xlsx.h"
+#include "platform/xl/xlsx_format.h"
 #include "xlsx_fixture.h"
 
 #include <QDateTime>
@@ -22,6 +23,13 @@ QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+SheetData sheetNamed(const QString& name)
+{
+    SheetData s;
+    s.name = name;
+    return s;
 }
 
 BookData oneSheet(const QString& name = QStringLiteral("Sheet1"))
@@ -210,6 +218,39 @@ TEST(XlsxRoundTrip, UnwritableBooksAreRefusedAndTheOldFileStays)
     style.sheets[0].cells[{1, 1}] = Cell{1.0, 7, {}};
     cases.push_back({"unknown style", style});
 
+    // Beyond what the reader takes: refused here, not at the next start.
+    BookData full = oneSheet();
+    for (int i = 0; i <= int(xlsx::kMaxSheetCells); ++i)
+        full.sheets[0].cells[{i / 100 + 1, i % 100 + 1}] = Cell{1.0, 0, {}};
+    cases.push_back({"cells", full});
+    BookData sheets = oneSheet();
+    for (int i = 1; i <= xlsx::kMaxSheets; ++i)
+        sheets.sheets.push_back(sheetNamed(QStringLiteral("S%1").arg(i)));
+    cases.push_back({"sheets", sheets});
+    BookData text = oneSheet();
+    text.sheets[0].cells[{1, 1}] = Cell{QString(xlsx::kMaxTextLength + 1, u'x'), 0, {}};
+    cases.push_back({"text", text});
+    BookData formula = oneSheet();
+    formula.sheets[0].cells[{1, 1}] = Cell{1.0, 0, QLatin1Char('=') + QString(xlsx::kMaxFormulaLength + 1, u'1')};
+    cases.push_back({"formula", formula});
+    for (const auto& [what, format, font] : {std::tuple{"number format", QString(256, u'0'), QString()},
+                                             std::tuple{"font name", QStringLiteral("0"), QString(32, u'F')}}) {
+        BookData formats = oneSheet();
+        CellStyle s;
+        s.numberFormat = format;
+        s.fontName = font;
+        formats.styles.push_back(s);
+        cases.push_back({what, formats});
+    }
+    BookData longName = oneSheet();
+    longName.names = {{QString(256, u'N'), -1, QStringLiteral("Sheet1!$A$1")}};
+    cases.push_back({"name", longName});
+    // Texts each within bounds whose '=' the reader would count as so many attributes.
+    BookData equals = oneSheet();
+    for (int r = 1; r <= 70; ++r)
+        equals.sheets[0].cells[{r, 1}] = Cell{QString(xlsx::kMaxTextLength - r, u'='), 0, {}};
+    cases.push_back({"markup", equals});
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {
@@ -218,6 +259,7 @@ TEST(XlsxRoundTrip, UnwritableBooksAreRefusedAndTheOldFileStays)
         } catch (const Error& e) {
             EXPECT_EQ(e.number, 1004);
             EXPECT_TRUE(e.description.contains(QStringLiteral("keep.xlsx"))) << e.text().toStdString();
+            EXPECT_LT(e.description.size(), 300) << e.text().toStdString();
         }
         EXPECT_EQ(fileBytes(path), before);
     }
@@ -254,4 +296,54 @@ TEST(XlsxRoundTrip, LargeSparseCoordinatesAndManyStrings)
     const QString path = dir.filePath(QStringLiteral("big.xlsx"));
     writeWorkbookFile(book, path, false);
     expectSameBook(book, readWorkbookFile(path));
+}
+
+// The reader bounds a book by what it holds; the writer's longest spelling of a book at every
+// limit (cells, texts, cell formats, names) opens again.
+TEST(XlsxRoundTrip, ABookAtTheReadersLimitsWritesAndReadsBack)
+{
+    BookData book = oneSheet();
+    // Every cell format unlike the others in every part of it.
+    for (int i = 1; i < xlsx::kMaxCellFormats; ++i) {
+        const QColor c = QColor::fromRgb(QRgb(0x100000 + i));
+        CellStyle s;
+        s.bold = true;
+        s.fontSize = 6 + i / 1000.0;
+        s.fontColor = s.fill = c;
+        s.fontName = QStringLiteral("F%1").arg(i);
+        s.numberFormat = QStringLiteral("0.0_%1").arg(i);
+        for (BorderEdge* e : {&s.left, &s.top, &s.bottom, &s.right})
+            *e = BorderEdge{1, 2, c};
+        s.horizontalAlignment = -4108;
+        s.verticalAlignment = -4108;
+        s.wrapText = true;
+        s.locked = false;
+        book.styles.push_back(s);
+    }
+    // Formulas, each cell on a row of its own with a height and hidden.
+    SheetData& formulas = book.sheets[0];
+    for (int r = 1; r <= int(xlsx::kMaxSheetCells); ++r) {
+        formulas.cells[{r, 1}] = Cell{QStringLiteral("x"), r % xlsx::kMaxCellFormats, QStringLiteral("=B1&\"x\"")};
+        formulas.rowHeights[r] = 20.5;
+        formulas.hiddenRows.push_back(r);
+    }
+    // Texts of their own in every other cell of the book, each kept with its leading blank.
+    for (int s = 1, left = int(xlsx::kMaxCells - xlsx::kMaxSheetCells); left > 0; ++s) {
+        book.sheets.push_back(sheetNamed(QStringLiteral("Strings%1").arg(s)));
+        for (int r = 1; r <= int(xlsx::kMaxSheetCells) && left > 0; ++r, --left)
+            book.sheets.back().cells[{r, 3}] = Cell{QStringLiteral(" %1").arg(left), 0, {}};
+    }
+    for (int i = 0; i < int(xlsx::kMaxNames); ++i)
+        book.names.push_back({QStringLiteral("n%1").arg(i), 1, QStringLiteral("Strings1!$A$1")});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.xlsx"));
+    writeWorkbookFile(book, path, true);
+    const BookData back = readWorkbookFile(path);
+    ASSERT_EQ(back.sheets.size(), book.sheets.size());
+    EXPECT_EQ(back.styles.size(), size_t(xlsx::kMaxCellFormats));
+    EXPECT_EQ(back.names.size(), xlsx::kMaxNames);
+    EXPECT_EQ(back.sheets[0].cells.size(), xlsx::kMaxSheetCells);
+    EXPECT_EQ(back.sheets[0].hiddenRows.size(), xlsx::kMaxSheetCells);
+    EXPECT_EQ(back.sheets[0].cells.at({9, 1}).formula, QStringLiteral("=B1&\"x\""));
+    EXPECT_EQ(back.sheets[1].cells.at({7, 3}).value, QVariant(QStringLiteral(" %1").arg(xlsx::kMaxCells - xlsx::kMaxSheetCells - 6)));
 }

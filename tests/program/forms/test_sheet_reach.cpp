@@ -142,14 +142,14 @@ TEST_F(SheetReach, ShowingTheSheetsLeavesTheWorkbookUnchanged)
     EXPECT_TRUE(ui::shownMessages().empty());
 }
 
-// A book of a thousand sheets in place of the work folder's: refused at the start-up with the
-// template's message, with at most the first sheet's grid built.
-TEST_F(SheetReach, ABookOfAThousandSheetsIsRefusedBeforeAGridIsBuiltForEach)
+// A book of many sheets without the template's in place of the work folder's: refused at the
+// start-up with the template's message, before the window builds a tab or a grid for it.
+TEST_F(SheetReach, ABookOfManySheetsIsRefusedBeforeTheWindowBuildsATabForIt)
 {
     {
         xl::Application writer;
         xl::Workbook& many = writer.workbooks().add();
-        for (int i = 2; i <= 1000; ++i)
+        for (int i = 2; i <= 250; ++i)
             many.addSheet(u"S%1"_s.arg(i));
         ASSERT_TRUE(QFile::remove(book()));
         many.saveAs(book());
@@ -161,10 +161,9 @@ TEST_F(SheetReach, ABookOfAThousandSheetsIsRefusedBeforeAGridIsBuiltForEach)
     ASSERT_TRUE(xlApp);
     SheetWindow* window = SheetWindow::of(*xlApp);
     ASSERT_NE(window, nullptr);
-    int grids = 0;
-    for (SheetView* v : window->findChildren<SheetView*>())
-        grids += v->mainView() == v && v->model();
-    EXPECT_LE(grids, 1);
+    EXPECT_EQ(window->workbook(), nullptr);
+    EXPECT_EQ(window->sheetTabs()->count(), 0);
+    EXPECT_TRUE(window->findChildren<SheetView*>().isEmpty());
 }
 
 }  // namespace

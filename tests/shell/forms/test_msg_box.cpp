@@ -237,6 +237,25 @@ TEST_F(MsgBoxTest, TheBoxIsWideEnoughForItsCaption)
     box.hide();
 }
 
+// A message quotes names read from a workbook: a sheet named "<b>B</b>" shows as it is written.
+TEST_F(MsgBoxTest, MessagesShowTheirTextAsWrittenNotAsMarkup)
+{
+    const QString text = QStringLiteral("シート '<b>B</b>' がありません");
+    ui::StandardMessageBox box(text, 4096, QStringLiteral("題"));
+    ui::StandardInputBox input(text, QStringLiteral("題"), QString());
+    frmMsgWait wait;
+    for (QWidget* w : {static_cast<QWidget*>(&box), static_cast<QWidget*>(&input), static_cast<QWidget*>(&wait)}) {
+        int quoting = 0;
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (!l->text().contains(QStringLiteral("<b>")) && l != wait.lblMsg)
+                continue;
+            ++quoting;
+            EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text().toStdString();
+        }
+        EXPECT_GE(quoting, 1);
+    }
+}
+
 TEST_F(MsgBoxTest, StandardBoxThroughTheInstalledHandler)
 {
     pressLater(QStringLiteral("いいえ(&N)"));

@@ -4,6 +4,7 @@
 #include "template_fixture.h"
 #include "workbook/macros.h"
 #include "workbook/state.h"
+#include "workbook/template.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -99,6 +100,39 @@ TEST_P(DamagedNames, OpeningSaysWhatIsWrongAndInstallsNothing)
     book.worksheets(u"Main"_s).range(u"年"_s).setValue(2027.0);
     book.calculate();
     EXPECT_THROW(book.runMacro(u"勤務Clear"_s), xl::Error);
+}
+
+// A book that cannot be the program's (a sheet of the template missing, thousands of others) is
+// refused on what was read, before a window is told of it and builds a tab for each sheet.
+TEST(DamagedSheets, ABookWithoutTheTemplatesSheetsIsRefusedBeforeAnyWindowHearsOfIt)
+{
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(u"sound.xlsm"_s), path = dir.filePath(u"shift.xlsm"_s);
+    testwb::Book().book->saveAs(sound);
+    {
+        xl::Application elsewhere;
+        xl::Workbook& copy = elsewhere.workbooks().open(sound);
+        copy.worksheets(u"予約表"_s).setName(u"予約"_s);
+        for (int i = 1; i <= 200; ++i)
+            copy.addSheet(u"余分%1"_s.arg(i));
+        copy.saveAs(path);
+    }
+    struct Heard : xl::ApplicationObserver {
+        int books = 0;
+        void workbooksChanged(xl::Application&) override { ++books; }
+    } heard;
+    xl::Application app;
+    app.addObserver(&heard);
+    try {
+        app.workbooks().open(path, workbook::checkSheets);
+        ADD_FAILURE() << "opened";
+    } catch (const xl::Error& e) {
+        EXPECT_TRUE(e.description.startsWith(u"'%1' は壊れているため開けません: "_s.arg(path))) << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(u"シート \"予約表\" がありません"_s)) << e.description.toStdString();
+    }
+    EXPECT_EQ(heard.books, 0);
+    EXPECT_EQ(app.workbooks().count(), 0);
+    app.removeObserver(&heard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DamagedNames, testing::ValuesIn(kDamages),

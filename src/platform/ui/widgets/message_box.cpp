@@ -50,6 +50,8 @@ StandardMessageBox::StandardMessageBox(const QString& prompt, int style, const Q
 {
     setWindowTitle(title);
     setDialogFrame(this);
+    // Messages quote names read from files: "<b>B</b>" is a sheet's name, not bold text.
+    setTextFormat(Qt::PlainText);
     setText(prompt);
     switch (style & 0x70) {
     case vbCritical: setIcon(Critical); break;
@@ -117,6 +119,7 @@ StandardInputBox::StandardInputBox(const QString& prompt, const QString& title, 
     // The label is as wide as its longest line, with a tenth to spare: where a fallback font
     // draws some of the characters, the measured width can fall short of the drawn one.
     for (QLabel* label : findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(false);
         int widest = 0;
         for (const QString& line : label->text().split(QLatin1Char('\n')))

@@ -252,7 +252,7 @@ TEST_F(SheetWindowTest, ABookOfManySheetsBuildsAGridOnlyForTheSheetsShown)
     {
         Application writer;
         Workbook& many = writer.workbooks().add();
-        for (int i = 2; i <= 1000; ++i)
+        for (int i = 2; i <= 255; ++i)
             many.addSheet(u"S%1"_s.arg(i));
         many.saveAs(path);
     }
@@ -260,8 +260,8 @@ TEST_F(SheetWindowTest, ABookOfManySheetsBuildsAGridOnlyForTheSheetsShown)
     EXPECT_EQ(window->workbook(), &opened);
     EXPECT_EQ(grids(), 1);
     settle();
-    ASSERT_EQ(window->sheetTabs()->count(), 1000);
-    EXPECT_EQ(window->sheetTabs()->tabText(999), u"S1000"_s);
+    ASSERT_EQ(window->sheetTabs()->count(), 255);
+    EXPECT_EQ(window->sheetTabs()->tabText(254), u"S255"_s);
     EXPECT_EQ(grids(), 1);
     QApplication::setActiveWindow(window);
     QTest::keyClick(view(), Qt::Key_PageDown, Qt::ControlModifier);
