@@ -42,7 +42,8 @@ bool prepareHeadlessRuns(const QTemporaryDir& work)
     engineWindows.install(noEngineWindows);
     optimiserWindows.install(noOptimiserWindows);
     static ScriptedWindows noWindows;
-    noWindows.onMessage([](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
+    noWindows.onMessage(
+        [](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
     for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})
         noWindows.on(k, [](const ui::MessageRequest&) { return ui::Answer{0, {}}; });
     setShellOpener([](const QUrl&) { return true; });

@@ -19,9 +19,15 @@ struct Answers : Asked {
 };
 
 template <class Holder>
-concept CalledAsService = requires(const Holder& h) { h(); };
+concept CalledAsService = requires(const Holder& h)
+{
+    h();
+};
 template <class Holder>
-concept ToldAsWatcher = requires(const Holder& h) { h.ifInstalled(); };
+concept ToldAsWatcher = requires(const Holder& h)
+{
+    h.ifInstalled();
+};
 
 static_assert(CalledAsService<Installed<Asked>> && !ToldAsWatcher<Installed<Asked>>);
 static_assert(ToldAsWatcher<InstalledWatcher<Asked>> && !CalledAsService<InstalledWatcher<Asked>>);
@@ -29,7 +35,8 @@ static_assert(ToldAsWatcher<InstalledWatcher<Asked>> && !CalledAsService<Install
 TEST(Installed, AServiceUsedBeforeItsInstallationThrowsNamingIt)
 {
     Installed<Asked> service{"Asked"};
-    EXPECT_THAT([&] { service(); }, ::testing::ThrowsMessage<std::logic_error>(::testing::StrEq("Asked was not installed")));
+    EXPECT_THAT([&] { service(); },
+                ::testing::ThrowsMessage<std::logic_error>(::testing::StrEq("Asked was not installed")));
     Answers one(1), two(2);
     service.install(one);
     EXPECT_EQ(service().value(), 1);
