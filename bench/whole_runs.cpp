@@ -6,6 +6,7 @@
 #include "optimise/optimiser_windows.h"
 #include "platform/ui/prompt.h"
 #include "sample_book.h"
+#include "scripted_windows.h"
 #include "shell/globals.h"
 #include "shell/desktop.h"
 #include "shell/rs_dbsub.h"
@@ -40,9 +41,11 @@ bool prepareHeadlessRuns(const QTemporaryDir& work)
     optimiser.install(routines);
     engineWindows.install(noEngineWindows);
     optimiserWindows.install(noOptimiserWindows);
-    ui::setMessageHandler([](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
+    static ScriptedWindows noWindows;
+    noWindows.onMessage(
+        [](const ui::MessageRequest& r) { return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK; });
     for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})
-        ui::setDialogHandler(k, [](const ui::MessageRequest&) { return ui::Answer{0, {}}; });
+        noWindows.on(k, [](const ui::MessageRequest&) { return ui::Answer{0, {}}; });
     setShellOpener([](const QUrl&) { return true; });
     return true;
 }

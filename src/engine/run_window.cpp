@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-RunWindow::RunWindow(const char* viewName, QString freshMessage)
-    : view(viewName), freshMessage_(std::move(freshMessage))
-{
-}
+RunWindow::RunWindow(QString freshMessage) : freshMessage_(std::move(freshMessage)) {}
 
 RunWindow::Hold::Hold(RunWindow& window) : window_(window)
 {

@@ -44,14 +44,13 @@ public:
         RunWindow& window_;
     };
 
-    // A freshly loaded window shows `freshMessage` (nothing when it is empty); viewName names its
-    // view.
-    explicit RunWindow(const char* viewName, QString freshMessage = {});
+    // A freshly loaded window shows `freshMessage` (nothing when it is empty).
+    explicit RunWindow(QString freshMessage = {});
     RunWindow(const RunWindow&) = delete;
     RunWindow& operator=(const RunWindow&) = delete;
 
     // A watcher: told every change of the state.
-    Installed<RunWindowView> view;
+    InstalledWatcher<RunWindowView> view;
     // The state as before the first call (not loaded), no hold, no view (part of the engine's
     // reset); the view is not told.
     void reset();
@@ -79,7 +78,7 @@ private:
 };
 
 // The generation's progress window frm処理中.
-inline RunWindow progwin{"RunWindowView of progwin"};
+inline RunWindow progwin;
 // The optimiser's progress window frm最適化: loading it runs its load step, the stage text of a
 // fresh window.
-inline RunWindow optwin{"RunWindowView of optwin", QStringLiteral("最適化しています！")};
+inline RunWindow optwin{QStringLiteral("最適化しています！")};

@@ -21,7 +21,7 @@ public:
     virtual void runsEnded() = 0;
 };
 // A watcher; removed by the shell's reset.
-inline Installed<RunsEndedWatcher> runsEndedWatcher{"RunsEndedWatcher"};
+inline InstalledWatcher<RunsEndedWatcher> runsEndedWatcher;
 // While a run is active: says so (OK only) and returns true, and the caller does nothing.
 bool RefuseDuringRun();
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own message box (frmMsgBox, asked through MyMsgBox), the standard message box and
-// the input box, as logic calls them. All go through the scripted-answer hook of ui/prompt.h.
+// the input box, as logic calls them. All are asked through ui::ask() of ui/prompt.h.
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -6,7 +6,6 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/prompt.h"
 #include "shell/globals.h"
-#include "shell/msg_box.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -74,7 +73,10 @@ void DspSplash(const QString& message, long foreColor, long backColor, long hide
                 windows->splash(g_splash);
         }
     } catch (const std::exception&) {
-        MsgBox(ui::errorText(std::current_exception()), ui::vbOKOnly, QStringLiteral("DspSplash Error!"));
+        // As MsgBox does: the boot splash goes first. The message boxes stand on these windows,
+        // so the standard box is asked here directly.
+        DspBootSplash(QString());
+        ui::showMessage(ui::errorText(std::current_exception()), ui::vbOKOnly, QStringLiteral("DspSplash Error!"));
         QCoreApplication::processEvents();
     }
 }

@@ -42,7 +42,7 @@ public:
     virtual void progress(const ProgressState& state) = 0;
 };
 // A watcher; removed by the shell's reset.
-inline Installed<StatusWindows> statusWindows{"StatusWindows"};
+inline InstalledWatcher<StatusWindows> statusWindows;
 // Splash, progress and time stamps as a fresh start leaves them, no windows installed.
 void resetStatusState();
 

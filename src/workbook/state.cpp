@@ -1,6 +1,6 @@
 #include "workbook/state.h"
 
-#include "platform/os/state.h"
+#include "platform/state.h"
 #include "workbook/recalc.h"
 
 void resetWorkbookState()

@@ -11,6 +11,7 @@
 #include "platform/xl/xl.h"
 #include "manual_clock.h"
 #include "program_fixture.h"
+#include "scripted_windows.h"
 #include "app/main_window.h"
 #include "app/state.h"
 #include "shell/lifecycle.h"
@@ -34,7 +35,6 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -393,17 +393,19 @@ CloseWays mainWindowCloseWays(frm勤務管理& window)
 // starts, and the close goes on to its save question.
 TEST_F(ProgramTest, ACloseDuringTheWeightsCountdownStartsNoMethodAndGoesOn)
 {
-    const auto restore = qScopeGuard([] { ui::setDialogHandler(ui::Kind::Custom, nullptr); });
+    ScriptedWindows windows;
     int reports = 0;
-    ui::setDialogHandler(ui::Kind::Custom, [&](const ui::MessageRequest&) {
+    const ScriptedWindows::Answering report = [&](const ui::MessageRequest&) {
         ++reports;
         return ui::Answer{ui::vbOK, QStringLiteral("OK")};
-    });
+    };
     ASSERT_TRUE(start());
     const std::size_t ways = mainWindowCloseWays(*window_).size();
     for (std::size_t n = 0; n < ways; ++n) {
         const auto way = mainWindowCloseWays(*window_)[n];
         SCOPED_TRACE(way.first);
+        // Again after each reset below.
+        windows.on(ui::Kind::Custom, report);
         const QString tries = GetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数"));
         edit();
         bool countedDown = false;
@@ -440,17 +442,19 @@ TEST_F(ProgramTest, ACloseDuringTheWeightsCountdownStartsNoMethodAndGoesOn)
 // close during the countdown does: the method never runs, and the close goes on.
 TEST_F(ProgramTest, ACloseJustAfterAMethodIsChosenStartsNoMethodAndGoesOn)
 {
-    const auto restore = qScopeGuard([] { ui::setDialogHandler(ui::Kind::Custom, nullptr); });
+    ScriptedWindows windows;
     int reports = 0;
-    ui::setDialogHandler(ui::Kind::Custom, [&](const ui::MessageRequest&) {
+    const ScriptedWindows::Answering report = [&](const ui::MessageRequest&) {
         ++reports;
         return ui::Answer{ui::vbOK, QStringLiteral("OK")};
-    });
+    };
     ASSERT_TRUE(start());
     const std::size_t ways = mainWindowCloseWays(*window_).size();
     for (std::size_t n = 0; n < ways; ++n) {
         const auto way = mainWindowCloseWays(*window_)[n];
         SCOPED_TRACE(way.first);
+        // Again after each reset below.
+        windows.on(ui::Kind::Custom, report);
         edit();
         bool chosen = false;
         QTimer::singleShot(0, qApp, [&] {
@@ -542,9 +546,9 @@ TEST_F(ProgramTest, OptimiserCommandsOpenOneWeightsWindowAtATime)
         });
         command->trigger();
     };
-    const auto restore = qScopeGuard([] { ui::setDialogHandler(ui::Kind::Custom, nullptr); });
     // The run's report comes while the run is still marked.
-    ui::setDialogHandler(ui::Kind::Custom, [&](const ui::MessageRequest&) {
+    ScriptedWindows windows;
+    windows.on(ui::Kind::Custom, [&](const ui::MessageRequest&) {
         ++reports;
         ui::setNextAnswer(ui::vbOK);
         chooseAgain(window_->mnuOptimize[2]);

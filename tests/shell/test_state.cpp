@@ -83,9 +83,8 @@ TEST(ShellState, ResetUninstallsWhatTheLayersAboveInstalled)
     using ::testing::StrEq;
     using ::testing::ThrowsMessage;
     EXPECT_THAT([] { conditionModel(); }, ThrowsMessage<std::logic_error>(StrEq("ConditionModel was not installed")));
-    EXPECT_THAT([] { statusWindows(); }, ThrowsMessage<std::logic_error>(StrEq("StatusWindows was not installed")));
-    EXPECT_THAT([] { runsEndedWatcher(); },
-                ThrowsMessage<std::logic_error>(StrEq("RunsEndedWatcher was not installed")));
+    EXPECT_EQ(statusWindows.ifInstalled(), nullptr);
+    EXPECT_EQ(runsEndedWatcher.ifInstalled(), nullptr);
     // Nothing reaches the windows and watchers that went: the status is only kept.
     DspSplash(QStringLiteral("working"));
     showSharedProgress(QStringLiteral("step"));

@@ -1,6 +1,7 @@
 #include "storage_fixture.h"
 
 #include "platform/ui/prompt.h"
+#include "scripted_windows.h"
 #include "shell/globals.h"
 #include "shell/excel_layer.h"
 #include "shell/rs_db.h"
@@ -207,12 +208,13 @@ TEST_F(SaveTest, NothingChangesWhenTheSaveCannotFinish)
     book->calculate();
     ui::resetMessages();
     // The stop button is pressed once the question is answered and the read has begun.
-    ui::setDialogHandler(ui::Kind::Custom, [](const ui::MessageRequest&) {
+    ScriptedWindows windows;
+    windows.on(ui::Kind::Custom, [](const ui::MessageRequest&) {
         QTimer::singleShot(0, [] { Sw_中止 = true; });
         return ui::Answer{ui::vbOK, {}};
     });
     cmd出力_Click();
-    ui::setDialogHandler(ui::Kind::Custom, nullptr);
+    windows.on(ui::Kind::Custom, nullptr);
     const QString said = ui::shownMessages().back().prompt;
     EXPECT_TRUE(said.startsWith(QStringLiteral("保存を中止しました。")) && said.endsWith(QStringLiteral("の勤務データは保存されていません。")));
     EXPECT_EQ(databaseBytes(), unchanged);

@@ -12,6 +12,6 @@ public:
     virtual void handlersEnded() = 0;
 };
 // A watcher; removed by the platform's reset.
-inline Installed<HandlersEndedWatcher> handlersEndedWatcher{"ui::HandlersEndedWatcher"};
+inline InstalledWatcher<HandlersEndedWatcher> handlersEndedWatcher;
 
 }  // namespace ui

@@ -2,14 +2,11 @@
 
 #include <cstdio>
 #include <deque>
-#include <map>
 
 namespace ui {
 namespace {
 
 struct State {
-    MessageHandler handler;
-    std::map<Kind, DialogHandler> dialogs;
     std::deque<Answer> answers;
     std::vector<MessageRequest> shown;
 };
@@ -50,11 +47,9 @@ Answer ask(const MessageRequest& request, const std::function<Answer()>& show)
         s.answers.pop_front();
         return answer;
     }
-    if (request.kind == Kind::Standard && s.handler)
-        return Answer{s.handler(request), {}};
-    const auto it = s.dialogs.find(request.kind);
-    if (it != s.dialogs.end() && it->second)
-        return it->second(request);
+    if (ModalWindows* windows = modalWindows.ifInstalled())
+        if (const std::optional<Answer> answer = windows->answer(request))
+            return *answer;
     if (show)
         return show();
     // Headless: nobody can answer, so the default button is taken (cancel for the pickers).
@@ -64,16 +59,6 @@ Answer ask(const MessageRequest& request, const std::function<Answer()>& show)
     if (!request.prompt.isEmpty())
         std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(request.title), qUtf8Printable(request.prompt));
     return Answer{request.kind == Kind::Notice ? 0 : defaultResult(request.buttons), {}};
-}
-
-void setDialogHandler(Kind kind, DialogHandler handler)
-{
-    state().dialogs[kind] = std::move(handler);
-}
-
-void setMessageHandler(MessageHandler handler)
-{
-    state().handler = std::move(handler);
 }
 
 int showMessage(const QString& prompt, int buttons, const QString& title)

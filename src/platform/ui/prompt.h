@@ -1,19 +1,22 @@
 #pragma once
 // Message boxes and modal dialogs as logic sees them: no widget types here.
 //
-// The scripted-answer hook. Every modal window of the program is asked through ui::ask():
+// Every modal window of the program is asked through ui::ask():
 //   1. the request (prompt, title, style and the kind of window) is recorded in shownMessages();
 //   2. when a test has queued an answer (setNextAnswer / setNextText), that answer is returned and
 //      no window is shown;
-//   3. otherwise the handler installed for that kind runs (the windowed program installs real
-//      windows at start-up: installWidgetDialogs() of ui/widgets, installShellWindows() of the
-//      shell's forms) or, when none is installed, the caller's own show function, or at last the
-//      headless default (the default button; the text goes to stderr).
+//   3. otherwise the installed ModalWindows show the window of that kind (the windowed program
+//      installs them at start-up: the standard windows of ui/widgets, extended by the shell's
+//      forms) or, for a kind they have no window of or with none installed, the caller's own show
+//      function runs, or at last the headless default (the default button; the text goes to stderr).
 // A dialog of a later window does the same: build a MessageRequest of kind Dialog titled with the
 // form's name and call ask(request, [&] { return Answer{dialog.exec(), {}}; }). A test then queues
 // the result and reads the recorded request; nothing blocks under QT_QPA_PLATFORM=offscreen.
+#include "platform/os/installed.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -74,23 +77,27 @@ struct Answer {
     QString text;
 };
 
-// The handlers and the queued answers are the platform's seams for tests: replaceable functions
-// (the windowed program puts its dialogs in the same way), not installed interfaces; no reset
-// takes a handler out.
-using MessageHandler = std::function<int(const MessageRequest&)>;
-using DialogHandler = std::function<Answer(const MessageRequest&)>;
+// The windows that answer ask(), shown modally: implemented by the windowed program.
+class ModalWindows {
+public:
+    virtual ~ModalWindows() = default;
+    // The answer of the window of request.kind, or nothing when these windows have none of that
+    // kind (the caller's own window or the headless default answers).
+    virtual std::optional<Answer> answer(const MessageRequest& request) = 0;
+};
+// Held as a watcher is: with none installed (tests, tools) ask() answers without a window. Removed
+// by the platform's reset.
+inline InstalledWatcher<ModalWindows> modalWindows;
 
 // The results of the buttons a style shows, left to right (4 = Yes/No, 5 = Retry/Cancel).
 std::vector<int> buttonResults(int buttons);
 // The result of the style's default button (vbDefaultButton2/3 pick the second or third).
 int defaultResult(int buttons);
 
-// The general entry: recorded, then a queued answer, the installed handler, show, or the default.
+// The general entry: recorded, then a queued answer, the installed windows, show, or the default.
 Answer ask(const MessageRequest& request, const std::function<Answer()>& show = {});
-void setDialogHandler(Kind kind, DialogHandler handler);
 
 // The standard box: an empty title is the caller's business (the program passes its title).
-void setMessageHandler(MessageHandler handler);
 int showMessage(const QString& prompt, int buttons, const QString& title);
 // The input box: the text typed, or "" when cancelled (ok, when given, tells the two apart).
 QString inputBox(const QString& prompt, const QString& title, const QString& proposal, bool* ok = nullptr);
@@ -102,7 +109,7 @@ QString browseFolder(const QString& title, const QString& startFolder, QObject* 
 QString openFileName(const QString& title, const QString& startFolder, const QString& filter, QObject* owner = nullptr);
 QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter, QObject* owner = nullptr);
 
-// Test hooks: a queued answer is taken instead of asking; every request is recorded.
+// The tests' seam: a queued answer is taken instead of asking; every request is recorded.
 void setNextAnswer(int result);
 // Queues an input box, folder picker or file dialog answer (result vbOK with that text).
 void setNextText(const QString& text);

@@ -43,7 +43,7 @@ public:
     virtual void created(Application& app) = 0;
 };
 // A watcher; removed by the platform's reset.
-inline Installed<ApplicationWindows> applicationWindows{"xl::ApplicationWindows"};
+inline InstalledWatcher<ApplicationWindows> applicationWindows;
 
 class Workbooks {
 public:

@@ -66,6 +66,37 @@ QWidget* activeParent()
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
 
+// The standard windows and the program's own: frmMsgBox for MyMsgBox, frmMsgWait for ShowMsgWait.
+class ShellDialogs : public ui::WidgetDialogs {
+public:
+    std::optional<ui::Answer> answer(const ui::MessageRequest& r) override
+    {
+        switch (r.kind) {
+        case ui::Kind::Custom: {
+            QString caption;
+            {
+                frmMsgBox box(r.record, r.width, r.height, activeParent());
+                box.exec();
+                caption = box.pressedCaption();
+            }
+            ui::flushClosedWindow();
+            return ui::Answer{0, caption};
+        }
+        case ui::Kind::Notice: {
+            int result = 0;
+            {
+                frmMsgWait box(activeParent());
+                box.lblMsg->setText(r.prompt);
+                result = box.exec();
+            }
+            ui::flushClosedWindow();
+            return ui::Answer{result, {}};
+        }
+        default: return WidgetDialogs::answer(r);
+        }
+    }
+};
+
 }  // namespace
 
 frmSplash* loadedSplash()
@@ -85,27 +116,8 @@ frmPrgB* loadedPrgB()
 
 void installShellWindows()
 {
-    ui::installWidgetDialogs();
-    ui::setDialogHandler(ui::Kind::Custom, [](const ui::MessageRequest& r) {
-        QString caption;
-        {
-            frmMsgBox box(r.record, r.width, r.height, activeParent());
-            box.exec();
-            caption = box.pressedCaption();
-        }
-        ui::flushClosedWindow();
-        return ui::Answer{0, caption};
-    });
-    ui::setDialogHandler(ui::Kind::Notice, [](const ui::MessageRequest& r) {
-        int result = 0;
-        {
-            frmMsgWait box(activeParent());
-            box.lblMsg->setText(r.prompt);
-            result = box.exec();
-        }
-        ui::flushClosedWindow();
-        return ui::Answer{result, {}};
-    });
+    static ShellDialogs dialogs;
+    ui::installWidgetDialogs(dialogs);
     static WindowedStatus status;
     statusWindows.install(status);
 }

@@ -11,6 +11,7 @@
 #include "engine/generation_driver.h"
 #include "engine/model.h"
 #include "platform/ui/prompt.h"
+#include "scripted_windows.h"
 #include "shell/globals.h"
 #include "shell/mylog.h"
 
@@ -177,7 +178,8 @@ TEST_F(GenerationTest, AWorkDayTargetTheReservationsBreakIsNamedAndAccepted)
         set(u("予約表"), u("Member_Rsv"), u("日"), 4, d);
     set(u("スケジュール"), u("Member_DayOff"), 28, 4);
     set(u("基本設定"), u("自動再挑戦"), false);
-    ui::setMessageHandler([](const ui::MessageRequest& r) {
+    ScriptedWindows windows;
+    windows.onMessage([](const ui::MessageRequest& r) {
         if (r.title == u("作成失敗"))
             Sw_中止 = true;
         return ui::vbOK;
@@ -187,7 +189,7 @@ TEST_F(GenerationTest, AWorkDayTargetTheReservationsBreakIsNamedAndAccepted)
     optimiser.install(onTarget);
     ui::setNextAnswer(0);
     cmd開始_Click({7});
-    ui::setMessageHandler({});
+    windows.onMessage({});
 
     const QString line = u("01/22 日：出勤日数オーバー 5日（目標 3日）");
     EXPECT_EQ(作成状態, 1) << fixedConflictLines().toStdString();

@@ -81,10 +81,8 @@ TEST(EngineState, ResetUninstallsWhatTheLayersAboveInstalled)
     using ::testing::ThrowsMessage;
     EXPECT_THAT([] { engineWindows(); }, ThrowsMessage<std::logic_error>(StrEq("EngineWindows was not installed")));
     EXPECT_THAT([] { optimiser(); }, ThrowsMessage<std::logic_error>(StrEq("EngineOptimiser was not installed")));
-    EXPECT_THAT([] { progwin.view(); },
-                ThrowsMessage<std::logic_error>(StrEq("RunWindowView of progwin was not installed")));
-    EXPECT_THAT([] { optwin.view(); },
-                ThrowsMessage<std::logic_error>(StrEq("RunWindowView of optwin was not installed")));
+    EXPECT_EQ(progwin.view.ifInstalled(), nullptr);
+    EXPECT_EQ(optwin.view.ifInstalled(), nullptr);
     // The windows' state is only kept.
     progwin.show();
     optwin.setMessage(QStringLiteral("running"));

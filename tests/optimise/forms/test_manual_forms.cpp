@@ -4,6 +4,7 @@
 #include "close_ways.h"
 #include "common.h"
 #include "headless_program.h"
+#include "scripted_windows.h"
 #include "shift_sheet.h"
 #include "engine/convert.h"
 #include "engine/rules.h"
@@ -56,8 +57,6 @@ protected:
         if (loadedReadjust())
             loadedReadjust()->cmd閉じる_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::setDialogHandler(ui::Kind::Dialog, nullptr);
-        ui::setDialogHandler(ui::Kind::Input, nullptr);
         resetOptimiseState();
     }
     static void select(int m, int d) { shiftCell(m, d).worksheet().userSelect(shiftCell(m, d)); }
@@ -136,6 +135,7 @@ protected:
     }
 
     HeadlessProgram program;
+    ScriptedWindows windows;
 };
 
 TEST_F(ManualForms, TheExchangeListAsksAgainAppliesOneLineAndTakesItBack)
@@ -144,12 +144,12 @@ TEST_F(ManualForms, TheExchangeListAsksAgainAppliesOneLineAndTakesItBack)
     const QString two = QString::number(MemNo(2));
     QStringList answers{QStringLiteral("99999"), five + QStringLiteral(" *"), two, QString()};
     QStringList proposed;
-    ui::setDialogHandler(ui::Kind::Input, [&](const ui::MessageRequest& r) {
+    windows.on(ui::Kind::Input, [&](const ui::MessageRequest& r) {
         proposed << r.text;
         return ui::Answer{ui::vbOK, answers.takeFirst()};
     });
     int shown = 0;
-    ui::setDialogHandler(ui::Kind::Dialog, [&](const ui::MessageRequest&) {
+    windows.on(ui::Kind::Dialog, [&](const ui::MessageRequest&) {
         frmリストボックス_交換* w = loadedExchangeList();
         if (++shown == 2) {
             // Member 2 is over the target and has nothing to take: the placeholder does nothing.
@@ -235,23 +235,23 @@ TEST_F(ManualForms, TheExchangeListAskedToGoWhileItsQuestionWaitsGoesOnceTheExch
     for (const auto& [name, way] : closeWays(true)) {
         SCOPED_TRACE(name);
         QStringList answers{five + QStringLiteral(" *"), QString()};
-        ui::setDialogHandler(ui::Kind::Input, [&](const ui::MessageRequest&) {
+        windows.on(ui::Kind::Input, [&](const ui::MessageRequest&) {
             return ui::Answer{ui::vbOK, answers.takeFirst()};
         });
-        ui::setDialogHandler(ui::Kind::Dialog, [&, way = way](const ui::MessageRequest&) {
+        windows.on(ui::Kind::Dialog, [&, way = way](const ui::MessageRequest&) {
             QPointer<frmリストボックス_交換> w = loadedExchangeList();
             w->show();
             w->lstItem->setCurrentItem(w->lstItem->findItems(QStringLiteral("<==>"), Qt::MatchContains).value(0));
             const QStringList f = w->lstItem->currentItem()->text().split(QLatin1Char('\t'));
             const int d = f[8].toInt();
             const QString mine = sheet(5, d);
-            ui::setMessageHandler([&](const ui::MessageRequest& r) {
+            windows.onMessage([&](const ui::MessageRequest& r) {
                 if (r.title == QStringLiteral("勤務交換"))
                     askToGoDuringWork(way, w);
                 return ui::vbOK;
             });
             w->cmdOk[0]->click();
-            ui::setMessageHandler(nullptr);
+            windows.onMessage(nullptr);
             EXPECT_NE(sheet(5, d), mine);
             EXPECT_TRUE(w && w->cmdOk[1]->isEnabled());
             QCoreApplication::processEvents();
@@ -276,9 +276,9 @@ TEST_F(ManualForms, TheExchangeListJudgesEachExchangeOnTheTableAsItIsNow)
 {
     const ExchangeListRequest request{5, false, false};
     QStringList answers{QString::number(MemNo(5)), QString()};
-    ui::setDialogHandler(ui::Kind::Input, [&](const ui::MessageRequest&) { return ui::Answer{ui::vbOK, answers.takeFirst()}; });
+    windows.on(ui::Kind::Input, [&](const ui::MessageRequest&) { return ui::Answer{ui::vbOK, answers.takeFirst()}; });
     int shown = 0;
-    ui::setDialogHandler(ui::Kind::Dialog, [&](const ui::MessageRequest&) {
+    windows.on(ui::Kind::Dialog, [&](const ui::MessageRequest&) {
         ++shown;
         frmリストボックス_交換* w = loadedExchangeList();
         // Picks the first listed line that passes; a run changes the table while the question of
@@ -300,13 +300,13 @@ TEST_F(ManualForms, TheExchangeListJudgesEachExchangeOnTheTableAsItIsNow)
         };
         const auto clickDuringRun = [&](int button, const std::function<void()>& run) {
             ui::resetMessages();
-            ui::setMessageHandler([&](const ui::MessageRequest& r) {
+            windows.onMessage([&](const ui::MessageRequest& r) {
                 if (r.buttons == ui::vbOKCancel)
                     run();
                 return ui::vbOK;
             });
             w->cmdOk[size_t(button)]->click();
-            ui::setMessageHandler(nullptr);
+            windows.onMessage(nullptr);
             return ui::shownMessages().size() > 1 ? ui::shownMessages().back().prompt : QString();
         };
         const auto listIsTheTables = [&] { return listedLines(w) == buildExchangeList(request); };
@@ -390,17 +390,17 @@ TEST_F(ManualForms, TheExchangeListAskedToGoWhileARefusalIsShownGoesAfterIt)
     for (const auto& [name, way] : closeWays(true)) {
         SCOPED_TRACE(name);
         QStringList answers{QString::number(MemNo(5)), QString()};
-        ui::setDialogHandler(ui::Kind::Input, [&](const ui::MessageRequest&) {
+        windows.on(ui::Kind::Input, [&](const ui::MessageRequest&) {
             return ui::Answer{ui::vbOK, answers.takeFirst()};
         });
-        ui::setDialogHandler(ui::Kind::Dialog, [&, way = way](const ui::MessageRequest&) {
+        windows.on(ui::Kind::Dialog, [&, way = way](const ui::MessageRequest&) {
             QPointer<frmリストボックス_交換> w = loadedExchangeList();
             w->show();
             w->lstItem->setCurrentRow(0);
             const QStringList f = w->lstItem->currentItem()->text().split(QLatin1Char('\t'));
             const int d = f[8].toInt();
             const int other = otherShift(5, d, toInteger(Val(f[3])));
-            ui::setMessageHandler([&](const ui::MessageRequest& r) {
+            windows.onMessage([&](const ui::MessageRequest& r) {
                 if (r.buttons == ui::vbOKCancel) {
                     runSets(5, d, other);
                 } else {
@@ -409,7 +409,7 @@ TEST_F(ManualForms, TheExchangeListAskedToGoWhileARefusalIsShownGoesAfterIt)
                 return ui::vbOK;
             });
             w->cmdOk[0]->click();
-            ui::setMessageHandler(nullptr);
+            windows.onMessage(nullptr);
             EXPECT_EQ(sheet(5, d), shiftSymbol(other));
             EXPECT_EQ(listedLines(w), buildExchangeList({5, false, false}));
             QCoreApplication::processEvents();
@@ -476,7 +476,7 @@ TEST_F(ManualForms, TheAssignabilityWindowAskedToGoWhileItsReportIsShownGoesAfte
         QPointer<frm勤務可能判定> w = loadedAssignability();
         ASSERT_TRUE(w);
         bool reported = false;
-        ui::setDialogHandler(ui::Kind::Custom, [&, way = way](const ui::MessageRequest&) {
+        windows.on(ui::Kind::Custom, [&, way = way](const ui::MessageRequest&) {
             reported = true;
             way(*w);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -484,7 +484,7 @@ TEST_F(ManualForms, TheAssignabilityWindowAskedToGoWhileItsReportIsShownGoesAfte
             return ui::Answer{ui::vbOK, QStringLiteral("OK")};
         });
         w->cmd開始->click();
-        ui::setDialogHandler(ui::Kind::Custom, nullptr);
+        windows.on(ui::Kind::Custom, nullptr);
         EXPECT_TRUE(reported);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,6 +5,7 @@
 #include "common.h"
 #include "engine/generation.h"
 #include "headless_program.h"
+#include "scripted_windows.h"
 #include "optimise/state.h"
 #include "shell/globals.h"
 #include "shell/rs_dbsub.h"
@@ -24,21 +25,16 @@ protected:
         program.install();
         noDisplayWait = true;
         // Too few rest days without automatic retries: the run would try again, so the user stops it.
-        ui::setMessageHandler([](const ui::MessageRequest& r) {
+        windows.onMessage([](const ui::MessageRequest& r) {
             if (r.title == QStringLiteral("作成失敗"))
                 Sw_中止 = true;
             return (r.buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK;
         });
         for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})
-            ui::setDialogHandler(k, [](const ui::MessageRequest&) { return ui::Answer{0, QStringLiteral("OK")}; });
+            windows.on(k, [](const ui::MessageRequest&) { return ui::Answer{0, QStringLiteral("OK")}; });
     }
-    void TearDown() override
-    {
-        ui::setMessageHandler({});
-        for (ui::Kind k : {ui::Kind::Custom, ui::Kind::Notice, ui::Kind::Dialog})
-            ui::setDialogHandler(k, {});
-        resetOptimiseState();
-    }
+    void TearDown() override { resetOptimiseState(); }
     QTemporaryDir dir;
     HeadlessProgram program;
+    ScriptedWindows windows;
 };

@@ -1,5 +1,6 @@
-#include "platform/os/state.h"
+#include "platform/state.h"
 #include "platform/ui/prompt.h"
+#include "scripted_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,12 @@ namespace {
 class PromptTest : public ::testing::Test {
 protected:
     void SetUp() override { resetPlatformState(); }
-    void TearDown() override
-    {
-        ui::setMessageHandler(nullptr);
-        ui::setDialogHandler(ui::Kind::Dialog, nullptr);
-        resetPlatformState();
-    }
+    void TearDown() override { resetPlatformState(); }
 };
 
 }  // namespace
 
-TEST_F(PromptTest, QueuedAnswerBeatsHandlerBeatsShowBeatsDefault)
+TEST_F(PromptTest, QueuedAnswerBeatsWindowsBeatShowBeatsDefault)
 {
     int shown = 0;
     const auto show = [&] {
@@ -30,19 +26,29 @@ TEST_F(PromptTest, QueuedAnswerBeatsHandlerBeatsShowBeatsDefault)
     EXPECT_EQ(ui::ask(r).result, ui::vbOK);  // headless default button
     EXPECT_EQ(ui::ask(r, show).result, ui::vbRetry);
     EXPECT_EQ(shown, 1);
-    ui::setDialogHandler(ui::Kind::Dialog, [](const ui::MessageRequest&) { return ui::Answer{ui::vbIgnore, {}}; });
+    ScriptedWindows windows;
+    windows.on(ui::Kind::Custom, [](const ui::MessageRequest&) { return ui::Answer{ui::vbAbort, {}}; });
+    // Windows without a window of that kind leave it to the caller.
+    EXPECT_EQ(ui::ask(r, show).result, ui::vbRetry);
+    EXPECT_EQ(shown, 2);
+    windows.on(ui::Kind::Dialog, [](const ui::MessageRequest&) { return ui::Answer{ui::vbIgnore, {}}; });
     EXPECT_EQ(ui::ask(r, show).result, ui::vbIgnore);
     ui::setNextAnswer(ui::vbCancel);
     EXPECT_EQ(ui::ask(r, show).result, ui::vbCancel);
-    EXPECT_EQ(shown, 1);
-    ASSERT_EQ(ui::shownMessages().size(), 4u);
-    EXPECT_EQ(ui::shownMessages()[3].kind, ui::Kind::Dialog);
-    EXPECT_EQ(ui::shownMessages()[3].title, QStringLiteral("frm開始条件設定"));
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(ui::shownMessages().size(), 5u);
+    EXPECT_EQ(ui::shownMessages()[4].kind, ui::Kind::Dialog);
+    EXPECT_EQ(ui::shownMessages()[4].title, QStringLiteral("frm開始条件設定"));
+    // The platform's reset takes the windows out: the caller's own window answers again.
+    resetPlatformState();
+    EXPECT_EQ(ui::modalWindows.ifInstalled(), nullptr);
+    EXPECT_EQ(ui::ask(r, show).result, ui::vbRetry);
 }
 
-TEST_F(PromptTest, StandardHandlerAndQueuedAnswersInOrder)
+TEST_F(PromptTest, StandardWindowAndQueuedAnswersInOrder)
 {
-    ui::setMessageHandler([](const ui::MessageRequest& r) { return r.buttons == 4 ? ui::vbYes : ui::vbOK; });
+    ScriptedWindows windows;
+    windows.onMessage([](const ui::MessageRequest& r) { return r.buttons == 4 ? ui::vbYes : ui::vbOK; });
     ui::setNextAnswer(ui::vbNo);
     ui::setNextText(QStringLiteral("入力"));
     EXPECT_EQ(ui::showMessage(QStringLiteral("a"), ui::vbYesNo, QStringLiteral("t")), ui::vbNo);

@@ -13,6 +13,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/vb.h"
 #include "program_fixture.h"
+#include "scripted_windows.h"
 #include "shell/desktop.h"
 #include "shell/period.h"
 #include "storage/forms/html_export_form.h"
@@ -51,8 +52,6 @@ protected:
     }
     void TearDown() override
     {
-        ui::setDialogHandler(ui::Kind::Dialog, nullptr);
-        ui::setDialogHandler(ui::Kind::Input, nullptr);
         setShellOpener({});
         ProgramTest::TearDown();
     }
@@ -122,11 +121,11 @@ protected:
     {
         std::tuple<int, int, int> done{0, 0, 0};
         int asked = 0;
-        ui::setDialogHandler(ui::Kind::Input, [&](const ui::MessageRequest&) {
+        windows.on(ui::Kind::Input, [&](const ui::MessageRequest&) {
             const bool more = std::get<0>(done) == 0 && asked < Member_Cnt;
             return ui::Answer{ui::vbOK, more ? QString::number(MemNo(++asked)) : QString()};
         });
-        ui::setDialogHandler(ui::Kind::Dialog, [&](const ui::MessageRequest&) {
+        windows.on(ui::Kind::Dialog, [&](const ui::MessageRequest&) {
             frmリストボックス_交換* w = loadedExchangeList();
             const auto allowed = w->lstItem->findItems(QStringLiteral("<==>"), Qt::MatchContains);
             if (!allowed.isEmpty()) {
@@ -140,12 +139,13 @@ protected:
             return ui::Answer{};
         });
         window_->mnu交換可能勤務一覧->trigger();
-        ui::setDialogHandler(ui::Kind::Dialog, nullptr);
-        ui::setDialogHandler(ui::Kind::Input, nullptr);
+        windows.on(ui::Kind::Dialog, nullptr);
+        windows.on(ui::Kind::Input, nullptr);
         return done;
     }
 
     QStringList opened_;
+    ScriptedWindows windows;
     size_t seen_ = 0;
 };
 

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -18,13 +17,6 @@ constexpr int kNotEnded = 99;
 
 TEST_F(WholeProgram, ClosedItLeavesItsEventLoop)
 {
-    // The windows that ask go again, so that no later test meets one (a reset leaves them).
-    const auto headless = qScopeGuard([] {
-        ui::setMessageHandler({});
-        for (const ui::Kind k : {ui::Kind::Custom, ui::Kind::Input, ui::Kind::Folder, ui::Kind::OpenFile,
-                                 ui::Kind::SaveFile, ui::Kind::Notice, ui::Kind::Dialog})
-            ui::setDialogHandler(k, {});
-    });
     bool closed = false;
     int rounds = 0;
     QTimer tick;

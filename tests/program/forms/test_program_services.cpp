@@ -9,6 +9,7 @@
 #include "optimise/install.h"
 #include "optimise/optimiser_windows.h"
 #include "platform/ui/handlers_ended.h"
+#include "platform/ui/widgets/message_box.h"
 #include "platform/xl/application.h"
 #include "program_fixture.h"
 #include "shell/condition_model.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <gmock/gmock.h>
 #include <stdexcept>
@@ -32,26 +32,19 @@ TEST_F(ProgramServices, TheStartUpInstallsTheProgramsOwnImplementations)
 {
     resetAppState();
     installProgram();
-    // The windows that ask go again, so that no later test meets one (a reset leaves these seams
-    // and takes the status windows).
-    const auto headless = qScopeGuard([] {
-        ui::setMessageHandler({});
-        for (const ui::Kind k : {ui::Kind::Custom, ui::Kind::Input, ui::Kind::Folder, ui::Kind::OpenFile,
-                                 ui::Kind::SaveFile, ui::Kind::Notice, ui::Kind::Dialog})
-            ui::setDialogHandler(k, {});
-    });
     window_ = std::make_unique<frm勤務管理>();
 
     EXPECT_NE(dynamic_cast<ConditionModelRoutines*>(&conditionModel()), nullptr);
     EXPECT_NE(dynamic_cast<OptimiserRoutines*>(&optimiser()), nullptr);
     EXPECT_EQ(&engineWindows(), static_cast<EngineWindows*>(window_.get()));
     EXPECT_EQ(&optimiserWindows(), static_cast<OptimiserWindows*>(window_.get()));
-    EXPECT_EQ(&runsEndedWatcher(), static_cast<RunsEndedWatcher*>(window_.get()));
-    EXPECT_EQ(&ui::handlersEndedWatcher(), static_cast<ui::HandlersEndedWatcher*>(window_.get()));
-    EXPECT_NO_THROW(statusWindows());
-    EXPECT_NO_THROW(progwin.view());
-    EXPECT_NO_THROW(optwin.view());
-    EXPECT_NO_THROW(xl::applicationWindows());
+    EXPECT_EQ(runsEndedWatcher.ifInstalled(), static_cast<RunsEndedWatcher*>(window_.get()));
+    EXPECT_EQ(ui::handlersEndedWatcher.ifInstalled(), static_cast<ui::HandlersEndedWatcher*>(window_.get()));
+    EXPECT_NE(statusWindows.ifInstalled(), nullptr);
+    EXPECT_NE(progwin.view.ifInstalled(), nullptr);
+    EXPECT_NE(optwin.view.ifInstalled(), nullptr);
+    EXPECT_NE(xl::applicationWindows.ifInstalled(), nullptr);
+    EXPECT_NE(dynamic_cast<ui::WidgetDialogs*>(ui::modalWindows.ifInstalled()), nullptr);
 
     // The analysis the engine asks for is the dialog itself, answered here with its stop button.
     bool shown = false;
@@ -67,6 +60,11 @@ TEST_F(ProgramServices, TheStartUpInstallsTheProgramsOwnImplementations)
     figures.要求率 = 0.1;
     EXPECT_EQ(engineWindows().analysisDialog(figures, judgeAnalysis(figures)), 1);
     EXPECT_TRUE(shown);
+
+    // The program's reset takes the windows that ask out again: no later test meets one.
+    resetAppState();
+    EXPECT_EQ(ui::modalWindows.ifInstalled(), nullptr);
+    EXPECT_EQ(statusWindows.ifInstalled(), nullptr);
 }
 
 TEST_F(ProgramServices, NothingOfTheMainWindowIsCalledOnceItHasGone)
@@ -76,10 +74,8 @@ TEST_F(ProgramServices, NothingOfTheMainWindowIsCalledOnceItHasGone)
     EXPECT_THAT([] { engineWindows(); }, ThrowsMessage<std::logic_error>(StrEq("EngineWindows was not installed")));
     EXPECT_THAT([] { optimiserWindows(); },
                 ThrowsMessage<std::logic_error>(StrEq("OptimiserWindows was not installed")));
-    EXPECT_THAT([] { runsEndedWatcher(); },
-                ThrowsMessage<std::logic_error>(StrEq("RunsEndedWatcher was not installed")));
-    EXPECT_THAT([] { ui::handlersEndedWatcher(); },
-                ThrowsMessage<std::logic_error>(StrEq("ui::HandlersEndedWatcher was not installed")));
+    EXPECT_EQ(runsEndedWatcher.ifInstalled(), nullptr);
+    EXPECT_EQ(ui::handlersEndedWatcher.ifInstalled(), nullptr);
     // What stays is the program's own, which has no window.
     EXPECT_NO_THROW(optimiser());
     EXPECT_NO_THROW(conditionModel());
@@ -93,8 +89,8 @@ TEST_F(ProgramServices, AnOlderMainWindowGoingLeavesTheNewerInstalled)
     window_.reset();
     EXPECT_EQ(&engineWindows(), static_cast<EngineWindows*>(newer.get()));
     EXPECT_EQ(&optimiserWindows(), static_cast<OptimiserWindows*>(newer.get()));
-    EXPECT_EQ(&runsEndedWatcher(), static_cast<RunsEndedWatcher*>(newer.get()));
-    EXPECT_EQ(&ui::handlersEndedWatcher(), static_cast<ui::HandlersEndedWatcher*>(newer.get()));
+    EXPECT_EQ(runsEndedWatcher.ifInstalled(), static_cast<RunsEndedWatcher*>(newer.get()));
+    EXPECT_EQ(ui::handlersEndedWatcher.ifInstalled(), static_cast<ui::HandlersEndedWatcher*>(newer.get()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/os/vb_error.h"
 #include "platform/ui/prompt.h"
+#include "scripted_windows.h"
 #include "shell/forms/form_helpers.h"
 #include "shell/forms/shell_windows.h"
 #include "shell/forms/small_forms.h"
@@ -152,7 +153,8 @@ TEST_F(SmallFormsTest, ProgressWindowIsDrawnBeforeTheCallerGoesOn)
 TEST_F(SmallFormsTest, ABoxDuringStartUpIsNotUnderTheBootSplash)
 {
     int splashes = -1;
-    ui::setMessageHandler([&](const ui::MessageRequest&) {
+    ScriptedWindows windows;
+    windows.onMessage([&](const ui::MessageRequest&) {
         splashes = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
             splashes += qobject_cast<frmBootSplash*>(w) && w->isVisible();
@@ -170,7 +172,7 @@ TEST_F(SmallFormsTest, ABoxDuringStartUpIsNotUnderTheBootSplash)
         EXPECT_EQ(splashes, 0);
         EXPECT_EQ(loadedBootSplash(), nullptr);
     }
-    ui::setMessageHandler(nullptr);
+    windows.onMessage(nullptr);
     EXPECT_EQ(ui::shownMessages().back().prompt, QStringLiteral("53 ファイルが見つかりません。"));
     EXPECT_EQ(ui::shownMessages().back().title, stAppTitle);
 }

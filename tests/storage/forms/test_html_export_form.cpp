@@ -3,6 +3,7 @@
 
 #include "common.h"
 #include "headless_program.h"
+#include "scripted_windows.h"
 #include "shell/desktop.h"
 #include "shell/status.h"
 #include "storage/state.h"
@@ -150,7 +151,7 @@ TEST_F(PublishingDialog, TheCloseBoxDuringTheBuildClosesTheDialogOnlyOnceTheBuil
     f->cmd変更->click();
     // The window manager's close arrives while the build shows a message and lets events run.
     int closes = 0;
-    const ui::DialogHandler closeBox = [&](const ui::MessageRequest&) {
+    const ScriptedWindows::Answering closeBox = [&](const ui::MessageRequest&) {
         if (f) {
             ++closes;
             QCloseEvent event;
@@ -160,11 +161,12 @@ TEST_F(PublishingDialog, TheCloseBoxDuringTheBuildClosesTheDialogOnlyOnceTheBuil
         }
         return ui::Answer{ui::vbOK, {}};
     };
-    ui::setDialogHandler(ui::Kind::Standard, closeBox);
-    ui::setDialogHandler(ui::Kind::Custom, closeBox);
+    ScriptedWindows windows;
+    windows.on(ui::Kind::Standard, closeBox);
+    windows.on(ui::Kind::Custom, closeBox);
     f->cmd開始->click();
-    ui::setDialogHandler(ui::Kind::Standard, nullptr);
-    ui::setDialogHandler(ui::Kind::Custom, nullptr);
+    windows.on(ui::Kind::Standard, nullptr);
+    windows.on(ui::Kind::Custom, nullptr);
     EXPECT_GT(closes, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());

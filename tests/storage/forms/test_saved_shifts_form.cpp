@@ -3,6 +3,7 @@
 #include "close_ways.h"
 #include "common.h"
 #include "work_folder.h"
+#include "scripted_windows.h"
 #include "shell/lifecycle.h"
 #include "storage/forms/saved_shifts_form.h"
 #include "storage/state.h"
@@ -125,7 +126,8 @@ TEST_F(BrowserTest, AskedToGoWhileTheDeleteQuestionWaitsItGoesOnceTheDeletionHas
         QPointer<frm既存シフト読込> f = &open();
         click(f->ListV, 0);
         bool asked = false;
-        ui::setMessageHandler([&, way = way](const ui::MessageRequest& r) {
+        ScriptedWindows windows;
+        windows.onMessage([&, way = way](const ui::MessageRequest& r) {
             if (r.title == QStringLiteral("削除確認")) {
                 asked = true;
                 way(*f);
@@ -135,7 +137,7 @@ TEST_F(BrowserTest, AskedToGoWhileTheDeleteQuestionWaitsItGoesOnceTheDeletionHas
             return ui::vbOK;
         });
         f->cmd削除->click();
-        ui::setMessageHandler(nullptr);
+        windows.onMessage(nullptr);
         EXPECT_TRUE(asked);
         EXPECT_EQ(ui::shownMessages().back().prompt, QStringLiteral("削除完了"));
         QCoreApplication::processEvents();

@@ -159,10 +159,11 @@ void installJapaneseTranslation()
 
 }  // namespace
 
-void installWidgetDialogs()
+std::optional<Answer> WidgetDialogs::answer(const MessageRequest& r)
 {
-    installJapaneseTranslation();
-    setMessageHandler([](const MessageRequest& r) {
+    QWidget* owner = qobject_cast<QWidget*>(r.owner);
+    switch (r.kind) {
+    case Kind::Standard: {
         int result = vbCancel;
         {
             StandardMessageBox box(r.prompt, r.buttons, r.title, activeParent());
@@ -170,9 +171,9 @@ void installWidgetDialogs()
             result = box.vbResult();
         }
         flushClosedWindow();
-        return result;
-    });
-    setDialogHandler(Kind::Input, [](const MessageRequest& r) {
+        return Answer{result, {}};
+    }
+    case Kind::Input: {
         Answer answer{vbCancel, QString()};
         {
             StandardInputBox box(r.prompt, r.title, r.text, activeParent());
@@ -181,22 +182,27 @@ void installWidgetDialogs()
         }
         flushClosedWindow();
         return answer;
-    });
-    setDialogHandler(Kind::Folder, [](const MessageRequest& r) {
-        QWidget* owner = qobject_cast<QWidget*>(r.owner);
+    }
+    case Kind::Folder: {
         const QString dir = QFileDialog::getExistingDirectory(owner ? owner : activeParent(), r.title, r.text);
         return Answer{dir.isEmpty() ? vbCancel : vbOK, dir};
-    });
-    setDialogHandler(Kind::OpenFile, [](const MessageRequest& r) {
-        QWidget* owner = qobject_cast<QWidget*>(r.owner);
+    }
+    case Kind::OpenFile: {
         const QString path = QFileDialog::getOpenFileName(owner ? owner : activeParent(), r.title, r.text, r.filter);
         return Answer{path.isEmpty() ? vbCancel : vbOK, path};
-    });
-    setDialogHandler(Kind::SaveFile, [](const MessageRequest& r) {
-        QWidget* owner = qobject_cast<QWidget*>(r.owner);
+    }
+    case Kind::SaveFile: {
         const QString path = QFileDialog::getSaveFileName(owner ? owner : activeParent(), r.title, r.text, r.filter);
         return Answer{path.isEmpty() ? vbCancel : vbOK, path};
-    });
+    }
+    default: return std::nullopt;
+    }
+}
+
+void installWidgetDialogs(WidgetDialogs& dialogs)
+{
+    installJapaneseTranslation();
+    modalWindows.install(dialogs);
 }
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
-// The standard message box, the input box and the folder picker as real windows, installed as the
-// handlers of ui/prompt.h by the windowed program.
+// The standard message box, the input box, the folder picker and the file dialogs as real windows:
+// the modal windows of ui/prompt.h as the windowed program installs them.
 #include "platform/ui/prompt.h"
 
 #include <QInputDialog>
@@ -41,8 +41,14 @@ void setDialogFrame(QWidget* window);
 // the screen, empty. Runs no user input (the closed window ran a whole event loop already).
 void flushClosedWindow();
 
-// Installs the standard box, the input box, the folder picker and the file dialog handlers, and
-// Qt's Japanese texts for its own windows.
-void installWidgetDialogs();
+// The standard box, the input box, the folder picker and the file dialogs; the shell's windows
+// derive from it to add the program's own kinds.
+class WidgetDialogs : public ModalWindows {
+public:
+    std::optional<Answer> answer(const MessageRequest& request) override;
+};
+
+// Installs dialogs as the modal windows, and Qt's Japanese texts for its own windows.
+void installWidgetDialogs(WidgetDialogs& dialogs);
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 // A visible Application with one new workbook and its window, and a recorder of the workbook's
 // events.
-#include "platform/os/state.h"
+#include "platform/state.h"
 #include "platform/ui/prompt.h"
 #include "platform/xl/widgets/sheet_model.h"
 #include "platform/xl/widgets/sheet_view.h"

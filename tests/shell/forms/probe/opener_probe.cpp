@@ -12,7 +12,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    ui::installWidgetDialogs();
+    ui::WidgetDialogs dialogs;
+    ui::installWidgetDialogs(dialogs);
     ShellOpen(QString::fromLocal8Bit(argv[1]), QStringLiteral("ログファイル"));
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();

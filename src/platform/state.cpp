@@ -1,4 +1,4 @@
-#include "platform/os/state.h"
+#include "platform/state.h"
 
 #include "platform/text/vb.h"
 #include "platform/ui/handlers_ended.h"
@@ -8,6 +8,7 @@
 void resetPlatformState()
 {
     ui::resetMessages();
+    ui::modalWindows.reset();
     resetRnd();
     ui::handlersEndedWatcher.reset();
     xl::applicationWindows.reset();

@@ -1,14 +1,13 @@
 // The platform's reset leaves what a fresh process has: no scripted answers or recorded
 // messages, the random sequence from its start, and nothing the window layer installed.
-#include "platform/os/state.h"
+#include "platform/state.h"
 #include "platform/text/vb.h"
 #include "platform/ui/handlers_ended.h"
 #include "platform/ui/prompt.h"
 #include "platform/xl/application.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdexcept>
+#include <optional>
 
 TEST(PlatformState, ResetClearsMessagesAndRestartsTheRandomSequence)
 {
@@ -35,16 +34,19 @@ TEST(PlatformState, ResetUninstallsWhatTheWindowLayerInstalled)
         int count = 0;
         void created(xl::Application&) override { ++count; }
     } windows;
+    struct : ui::ModalWindows {
+        std::optional<ui::Answer> answer(const ui::MessageRequest&) override { return ui::Answer{ui::vbNo, {}}; }
+    } modal;
     ui::handlersEndedWatcher.install(ended);
     xl::applicationWindows.install(windows);
+    ui::modalWindows.install(modal);
 
     resetPlatformState();
-    using ::testing::StrEq;
-    using ::testing::ThrowsMessage;
-    EXPECT_THAT([] { ui::handlersEndedWatcher(); },
-                ThrowsMessage<std::logic_error>(StrEq("ui::HandlersEndedWatcher was not installed")));
-    EXPECT_THAT([] { xl::applicationWindows(); },
-                ThrowsMessage<std::logic_error>(StrEq("xl::ApplicationWindows was not installed")));
+    EXPECT_EQ(ui::handlersEndedWatcher.ifInstalled(), nullptr);
+    EXPECT_EQ(xl::applicationWindows.ifInstalled(), nullptr);
+    EXPECT_EQ(ui::modalWindows.ifInstalled(), nullptr);
     const xl::Application app;
     EXPECT_EQ(windows.count, 0);
+    EXPECT_EQ(ui::showMessage(QStringLiteral("?"), ui::vbYesNo, QStringLiteral("T")), ui::vbYes);
+    resetPlatformState();
 }
