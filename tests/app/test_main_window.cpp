@@ -389,9 +389,10 @@ CloseWays mainWindowCloseWays(frm勤務管理& window)
 
 }  // namespace
 
-// Closing while the weights window counts down to its method: the countdown ends, no method
-// starts, and the close goes on to its save question.
-TEST_F(ProgramTest, ACloseDuringTheWeightsCountdownStartsNoMethodAndGoesOn)
+// Closing while the weights window counts down to its method, or in the short wait between the
+// choice of a method and its start: the window ends, no method starts, and the close goes on to
+// its save question.
+TEST_F(ProgramTest, ACloseDuringTheWeightsCountdownOrItsLastWaitStartsNoMethodAndGoesOn)
 {
     ScriptedWindows windows;
     int reports = 0;
@@ -401,82 +402,49 @@ TEST_F(ProgramTest, ACloseDuringTheWeightsCountdownStartsNoMethodAndGoesOn)
     };
     ASSERT_TRUE(start());
     const std::size_t ways = mainWindowCloseWays(*window_).size();
-    for (std::size_t n = 0; n < ways; ++n) {
-        const auto way = mainWindowCloseWays(*window_)[n];
-        SCOPED_TRACE(way.first);
-        // Again after each reset below.
-        windows.on(ui::Kind::Custom, report);
-        const QString tries = GetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数"));
-        edit();
-        bool countedDown = false;
-        QTimer::singleShot(0, qApp, [&] {
-            frm最適化荷重設定* weights = frm最適化荷重設定::current();
-            ASSERT_TRUE(weights);
-            weights->Timer_Load_Timer();
-            countedDown = weights->countingDown();
-            way.second(*window_);
-        });
-        ui::resetMessages();
-        ui::setNextAnswer(ui::vbNo);
-        window_->mnuOptimize[0]->trigger();
-        EXPECT_TRUE(countedDown);
-        EXPECT_EQ(frm最適化荷重設定::current(), nullptr);
-        EXPECT_FALSE(AppEnded);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(AppEnded);
-        ASSERT_EQ(ui::shownMessages().size(), 1u);
-        EXPECT_EQ(lastTitle(), QStringLiteral("保存確認"));
-        EXPECT_EQ(reports, 0);
-        // No method was chosen: its trial count was not stored.
-        EXPECT_EQ(GetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数")), tries);
-        if (n + 1 < ways) {
-            TearDown();
-            QFile::remove(book());
-            SetUp();
-            ASSERT_TRUE(start());
-        }
-    }
-}
-
-// Closing in the short wait between the choice of a method and its start ends the window as a
-// close during the countdown does: the method never runs, and the close goes on.
-TEST_F(ProgramTest, ACloseJustAfterAMethodIsChosenStartsNoMethodAndGoesOn)
-{
-    ScriptedWindows windows;
-    int reports = 0;
-    const ScriptedWindows::Answering report = [&](const ui::MessageRequest&) {
-        ++reports;
-        return ui::Answer{ui::vbOK, QStringLiteral("OK")};
-    };
-    ASSERT_TRUE(start());
-    const std::size_t ways = mainWindowCloseWays(*window_).size();
-    for (std::size_t n = 0; n < ways; ++n) {
-        const auto way = mainWindowCloseWays(*window_)[n];
-        SCOPED_TRACE(way.first);
-        // Again after each reset below.
-        windows.on(ui::Kind::Custom, report);
-        edit();
-        bool chosen = false;
-        QTimer::singleShot(0, qApp, [&] {
-            frm最適化荷重設定* weights = frm最適化荷重設定::current();
-            ASSERT_TRUE(weights);
-            weights->Timer_Load_Timer();
-            // Comes in the wait that follows the press.
-            QTimer::singleShot(0, qApp, [&] { way.second(*window_); });
-            chosen = true;
-            weights->cmd最適化[0]->click();
-        });
-        ui::resetMessages();
-        ui::setNextAnswer(ui::vbNo);
-        window_->mnuOptimize[0]->trigger();
-        EXPECT_TRUE(chosen);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(AppEnded);
-        EXPECT_EQ(frm最適化荷重設定::current(), nullptr);
-        ASSERT_EQ(ui::shownMessages().size(), 1u);
-        EXPECT_EQ(lastTitle(), QStringLiteral("保存確認"));
-        EXPECT_EQ(reports, 0);
-        if (n + 1 < ways) {
+    for (const bool afterChoice : {false, true}) {
+        for (std::size_t n = 0; n < ways; ++n) {
+            const auto way = mainWindowCloseWays(*window_)[n];
+            SCOPED_TRACE(way.first);
+            SCOPED_TRACE(afterChoice ? "after the choice of a method" : "during the countdown");
+            // Again after each reset below.
+            windows.on(ui::Kind::Custom, report);
+            const QString tries = GetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数"));
+            edit();
+            bool reached = false;
+            QTimer::singleShot(0, qApp, [&] {
+                frm最適化荷重設定* weights = frm最適化荷重設定::current();
+                ASSERT_TRUE(weights);
+                weights->Timer_Load_Timer();
+                if (!afterChoice) {
+                    reached = weights->countingDown();
+                    way.second(*window_);
+                    return;
+                }
+                // Comes in the wait that follows the press.
+                QTimer::singleShot(0, qApp, [&] { way.second(*window_); });
+                reached = true;
+                weights->cmd最適化[0]->click();
+            });
+            ui::resetMessages();
+            ui::setNextAnswer(ui::vbNo);
+            window_->mnuOptimize[0]->trigger();
+            EXPECT_TRUE(reached);
+            if (!afterChoice) {
+                EXPECT_FALSE(AppEnded);
+            }
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(AppEnded);
+            EXPECT_EQ(frm最適化荷重設定::current(), nullptr);
+            ASSERT_EQ(ui::shownMessages().size(), 1u);
+            EXPECT_EQ(lastTitle(), QStringLiteral("保存確認"));
+            EXPECT_EQ(reports, 0);
+            // No method was chosen in the countdown: its trial count was not stored.
+            if (!afterChoice) {
+                EXPECT_EQ(GetTableValue(QStringLiteral("T_基本設定"), QStringLiteral("最適化試行回数")), tries);
+            }
+            if (afterChoice && n + 1 == ways)
+                break;
             TearDown();
             QFile::remove(book());
             SetUp();
