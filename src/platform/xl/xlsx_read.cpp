@@ -610,14 +610,20 @@ QString shiftFormula(const QString& f, int dRow, int dColumn)
         qsizetype j = i;
         while (j < n && isWordChar(f[j]))
             ++j;
-        const QString word = f.mid(i, j - i);
+        const QStringView word = QStringView(f).mid(i, j - i);
         const bool followedByCallOrSheet = j < n && (f[j] == QLatin1Char('(') || f[j] == QLatin1Char('!'));
+        // A book may copy one long formula to many cells: each word is looked at without an
+        // allocation of its own.
+        char ref[10];
+        bool ascii = !followedByCallOrSheet && word.size() <= qsizetype(sizeof ref);
+        for (qsizetype k = 0; ascii && k < word.size(); ++k) {
+            ascii = word[k].unicode() < 0x80;
+            ref[k] = char(word[k].unicode());
+        }
         int row = 0, column = 0;
-        const QByteArray latin = word.toLatin1();
-        if (!followedByCallOrSheet && word.size() <= 10 && parseCellRef(std::string_view(latin.constData(), size_t(latin.size())), row, column)) {
-            const qsizetype dollar2 = word.indexOf(QLatin1Char('$'), 1);
+        if (ascii && parseCellRef(std::string_view(ref, size_t(word.size())), row, column)) {
             const bool absColumn = word.startsWith(QLatin1Char('$'));
-            const bool absRow = dollar2 > 0;
+            const bool absRow = word.indexOf(QLatin1Char('$'), 1) > 0;
             const int newColumn = absColumn ? column : column + dColumn;
             const int newRow = absRow ? row : row + dRow;
             if (newColumn < 1 || newColumn > kMaxColumns || newRow < 1 || newRow > kMaxRows) {
@@ -625,10 +631,16 @@ QString shiftFormula(const QString& f, int dRow, int dColumn)
             } else {
                 if (absColumn)
                     out += QLatin1Char('$');
-                out += QString::fromStdString(columnLetters(newColumn));
+                char letters[4];
+                int k = int(sizeof letters);
+                for (int c = newColumn; c > 0; c = (c - 1) / 26)
+                    letters[--k] = char('A' + (c - 1) % 26);
+                out += QLatin1String(letters + k, qsizetype(sizeof letters) - k);
                 if (absRow)
                     out += QLatin1Char('$');
-                out += QString::number(newRow);
+                char digits[12];
+                const auto end = std::to_chars(digits, digits + sizeof digits, newRow).ptr;
+                out += QLatin1String(digits, end - digits);
             }
         } else {
             out += word;
