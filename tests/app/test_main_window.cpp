@@ -605,6 +605,23 @@ TEST_F(ProgramTest, AnEmptyDatabaseFileIsSaidAtStartAndNeverCompacted)
     EXPECT_EQ(QFileInfo(dbFile()).size(), 0);
 }
 
+namespace {
+
+// Once a damaged database has been said at start: the month save refuses before it asks
+// anything, and shut-down leaves the file as it was.
+void expectSaveRefusedAndFileKept(frm勤務管理& window, const QString& file, const QByteArray& before)
+{
+    ui::setNextAnswer(ui::vbOK);
+    window.mdFileKinmuSave->trigger();
+    EXPECT_EQ(ui::shownMessages().back().prompt, QStringLiteral("データベースのファイル(集計.db)が壊れているため、勤務データを保存できません。"));
+    window.cmd閉じる_Click();
+    EXPECT_TRUE(AppEnded);
+    EXPECT_EQ(ui::shownMessages().size(), 2u);
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+}  // namespace
+
 TEST_F(ProgramTest, ADamagedDatabaseIsSaidOnceAtStartAndNeverWritten)
 {
     // A saved month whose one date reads back changed ("2027-00-07") without any read failing.
@@ -624,14 +641,7 @@ TEST_F(ProgramTest, ADamagedDatabaseIsSaidOnceAtStartAndNeverWritten)
     ASSERT_TRUE(start());
     ASSERT_EQ(ui::shownMessages().size(), 1u);
     EXPECT_TRUE(ui::shownMessages()[0].prompt.startsWith(QStringLiteral("データベースのファイル(集計.db)が壊れています。")));
-    // The month save refuses before it asks anything; shut-down leaves the file as it is.
-    ui::setNextAnswer(ui::vbOK);
-    window_->mdFileKinmuSave->trigger();
-    EXPECT_EQ(ui::shownMessages().back().prompt, QStringLiteral("データベースのファイル(集計.db)が壊れているため、勤務データを保存できません。"));
-    window_->cmd閉じる_Click();
-    EXPECT_TRUE(AppEnded);
-    EXPECT_EQ(ui::shownMessages().size(), 2u);
-    EXPECT_EQ(fileBytes(dbFile()), damaged);
+    expectSaveRefusedAndFileKept(*window_, dbFile(), damaged);
 }
 
 // A database of this program's layout whose table of saved months is gone: said at start as
@@ -650,13 +660,7 @@ TEST_F(ProgramTest, ADatabaseLackingATableOfItsLayoutIsSaidAndNeverRepaired)
     const QString said = ui::shownMessages()[0].prompt;
     EXPECT_TRUE(said.startsWith(QStringLiteral("データベースのファイル(集計.db)が壊れています。"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("T_勤務表"))) << said.toStdString();
-    ui::setNextAnswer(ui::vbOK);
-    window_->mdFileKinmuSave->trigger();
-    EXPECT_EQ(ui::shownMessages().back().prompt, QStringLiteral("データベースのファイル(集計.db)が壊れているため、勤務データを保存できません。"));
-    window_->cmd閉じる_Click();
-    EXPECT_TRUE(AppEnded);
-    EXPECT_EQ(ui::shownMessages().size(), 2u);
-    EXPECT_EQ(fileBytes(dbFile()), before);
+    expectSaveRefusedAndFileKept(*window_, dbFile(), before);
 }
 
 // A database file that cannot be opened at all: said once at start, as a damaged one is; the

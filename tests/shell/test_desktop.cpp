@@ -85,6 +85,16 @@ QString forwardedTo(const QString& page)
     return m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
+// The program folder at that path becomes AppPath, with an empty help page of 開始条件設定.
+QString helpPageUnder(const QString& program)
+{
+    const QString page = program + QStringLiteral("/help/Help_qvmain/kaisi-joken/index.htm");
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(page).path()));
+    EXPECT_TRUE(QFile(page).open(QIODevice::WriteOnly));
+    AppPath = program;
+    return page;
+}
+
 }  // namespace
 
 TEST_F(ShellTest, WebHelpOfflineShowsTheCallersTextOrTheStandardNotice)
@@ -411,11 +421,7 @@ TEST_F(ShellTest, AHelpSectionReachesTheBrowserThroughTheGenericDesktopOpener)
 TEST_F(ShellTest, HelpInAFolderOfAnyNameOpensAtItsSection)
 {
     QTemporaryDir root;
-    const QString program = root.filePath(QStringLiteral("pf space #1 100% & 勤務表"));
-    const QString page = program + QStringLiteral("/help/Help_qvmain/kaisi-joken/index.htm");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).path()));
-    QFile(page).open(QIODevice::WriteOnly);
-    AppPath = program;
+    const QString page = helpPageUnder(root.filePath(QStringLiteral("pf space #1 100% & 勤務表")));
     WebHelp(QStringLiteral("kaisi-joken/index.htm#date_kaisi"));
     WebHelp(HelpUrl(QStringLiteral("kaisi-joken/index.htm#date_kaisi")));
     WebHelp(QStringLiteral("kaisi-joken/index.htm"));
@@ -447,11 +453,7 @@ TEST_F(ShellTest, HelpInAFolderOfAnyNameOpensAtItsSection)
 TEST_F(ShellTest, EachSectionOpenedGetsAForwardingPageOfItsOwnThatHoldsItsAddressEscaped)
 {
     QTemporaryDir root;
-    const QString program = root.filePath(QStringLiteral("a&b <c> \"d\" 'e'"));
-    const QString page = program + QStringLiteral("/help/Help_qvmain/kaisi-joken/index.htm");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).path()));
-    QFile(page).open(QIODevice::WriteOnly);
-    AppPath = program;
+    const QString page = helpPageUnder(root.filePath(QStringLiteral("a&b <c> \"d\" 'e'")));
     setShellOpener(nullptr);
     QTemporaryDir bin;
     const QString record = bin.filePath(QStringLiteral("given"));

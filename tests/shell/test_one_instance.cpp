@@ -68,6 +68,19 @@ protected:
     }
     QString lockFolder() const { return dir_.filePath(QStringLiteral("lock")); }
 
+    // Makes shared a folder every user may enter (this run's own temporary folder is this user's
+    // alone), with a lock folder every user may write and a copy of the probe under its name.
+    void shareProbe(QTemporaryDir& shared, QString& locks, QString& program)
+    {
+        ASSERT_TRUE(shared.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+        locks = shared.filePath(QStringLiteral("lock"));
+        ASSERT_TRUE(QDir().mkpath(locks));
+        ASSERT_EQ(::chmod(QFile::encodeName(locks).constData(), 01777), 0);
+        program = shared.filePath(QFileInfo(probe_).fileName());
+        ASSERT_TRUE(QFile::copy(probe_, program));
+    }
+
     // What the probe said of its claim: "running" or "refused".
     QString answer(QProcess* p)
     {
@@ -191,17 +204,11 @@ TEST_F(OneInstance, StartsOfSeveralUsersAtOnceLeaveExactlyOneRunning)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to start processes as other users";
-    // Out of this run's own temporary folder, which only this user may enter.
     QTemporaryDir shared(QStringLiteral("/tmp/qvusers-XXXXXX"));
-    ASSERT_TRUE(shared.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
-    const QString locks = shared.filePath(QStringLiteral("lock"));
-    ASSERT_TRUE(QDir().mkpath(locks));
-    ASSERT_EQ(::chmod(QFile::encodeName(locks).constData(), 01777), 0);
+    QString locks, program;
+    ASSERT_NO_FATAL_FAILURE(shareProbe(shared, locks, program));
     const QString name = QFileInfo(probe_).fileName();
-    const QString program = shared.filePath(name);
     const QString renamed = shared.filePath(QStringLiteral("qvx"));
-    ASSERT_TRUE(QFile::copy(probe_, program));
     ASSERT_TRUE(QFile::copy(probe_, renamed));
     const QStringList users = {QStringLiteral("54321"), QStringLiteral("54322"), QStringLiteral("54323")};
     for (int round = 0; round < 3; ++round) {
@@ -324,16 +331,10 @@ TEST_F(OneInstance, AnUnusableLockFileIsSaidForWhatItIs)
 TEST_F(OneInstance, ALockFileOfOnesOwnThatCanOnlyBeReadStillServes)
 {
     const QString user = ::geteuid() == 0 ? QStringLiteral("54324") : QString();
-    // Out of this run's own temporary folder, which only this user may enter.
     QTemporaryDir shared(QStringLiteral("/tmp/qvreadonly-XXXXXX"));
-    ASSERT_TRUE(shared.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
-    const QString locks = shared.filePath(QStringLiteral("lock"));
-    ASSERT_TRUE(QDir().mkpath(locks));
-    ASSERT_EQ(::chmod(QFile::encodeName(locks).constData(), 01777), 0);
+    QString locks, program;
+    ASSERT_NO_FATAL_FAILURE(shareProbe(shared, locks, program));
     const QString name = QFileInfo(probe_).fileName();
-    const QString program = shared.filePath(name);
-    ASSERT_TRUE(QFile::copy(probe_, program));
     const QString lockFile = locks + QLatin1Char('/') + name + QLatin1Char('-')
                            + (user.isEmpty() ? QString::number(::geteuid()) : user) + QStringLiteral(".lock");
     {

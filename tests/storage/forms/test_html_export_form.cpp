@@ -1,6 +1,7 @@
 // The publishing dialog: its two settings on sheet Main, the folder it offers and its start button.
 #include "storage/forms/html_export_form.h"
 
+#include "close_ways.h"
 #include "common.h"
 #include "headless_program.h"
 #include "scripted_windows.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +128,39 @@ TEST_F(PublishingDialog, TheProposedPublicFolderIsMadeByPublishingThere)
     EXPECT_TRUE(QFileInfo(common).isDir());
     EXPECT_EQ(stored(u"HTML_PATH"), common);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A public folder that cannot be made is said; a close while that is said, in any way, is held
+// until the handler has ended and then takes the dialog away.
+TEST_F(PublishingDialog, AFolderThatCannotBeMadeIsSaidAndACloseThenLeavesNothingBehind)
+{
+    const QString common = GetFolderPath(46);
+    QDir(common).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(common).path()));
+    QFile blocker(common);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const auto& way : closeWays(true)) {
+        SCOPED_TRACE(way.first);
+        QPointer<frm公開用HTML作成> f = new frm公開用HTML作成;
+        f->show();
+        ASSERT_TRUE(f->cmd開始->isEnabled());
+        ScriptedWindows windows;
+        windows.on(ui::Kind::Standard, [&](const ui::MessageRequest&) {
+            way.second(*f);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return ui::Answer{ui::vbOK, {}};
+        });
+        ui::resetMessages();
+        f->cmd開始->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull());
+        ASSERT_EQ(ui::shownMessages().size(), 1u);
+        EXPECT_TRUE(ui::shownMessages().back().prompt.startsWith(u"HTMLの作成先フォルダを作成できません。"_s));
+    }
+    EXPECT_TRUE(QFileInfo(common).isFile());
+    QFile::remove(common);
 }
 
 TEST_F(PublishingDialog, ClosesItselfWhenNoShiftIsShown)
