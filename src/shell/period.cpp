@@ -26,12 +26,12 @@ int 期間::dayCount() const
     return periodFor(作成年, 作成月, 基準開始日);
 }
 
-namespace {
-
 QString periodText(const 期間& p)
 {
     return p.開始日.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" ～ ") + p.終了日.toString(QStringLiteral("yyyy/MM/dd"));
 }
+
+namespace {
 
 xl::Workbook& rosterBook()
 {

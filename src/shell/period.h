@@ -18,6 +18,8 @@ struct 期間 {
 期間 periodFor(long year, long month, long startDay);
 // The period of 作成年, 作成月 and 基準開始日.
 期間 currentPeriod();
+// "yyyy/mm/dd ～ yyyy/mm/dd", as the messages name a period.
+QString periodText(const 期間& p);
 
 // The period the roster on 人員配置表 belongs to: the one the run, restore or load that wrote it was
 // for; a roster without that mark (a workbook of an older program) belongs to the period sheet Main

@@ -59,11 +59,6 @@ struct SaveContent {
     SavedTable 勤務;
 };
 
-QString periodText(const 期間& p)
-{
-    return Format(p.開始日, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" ～ ") + Format(p.終了日, QStringLiteral("yyyy/mm/dd"));
-}
-
 // The database refused the save: nothing of the month was written.
 void saveFailed(const db::Error& e)
 {

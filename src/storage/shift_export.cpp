@@ -23,7 +23,7 @@ constexpr int kHeadColumns = 2;
 // Empty rows between two blocks.
 constexpr int kGapRows = 4;
 
-QString periodText(const 期間& p)
+QString monthDayPeriodText(const 期間& p)
 {
     return Format(p.開始日, QStringLiteral("m月d日")) + QStringLiteral("～") + Format(p.終了日, QStringLiteral("m月d日"));
 }
@@ -128,9 +128,9 @@ void writeShiftSheet(xl::Worksheet& ws, const std::vector<SavedPeriod>& span, co
     int r = 1;
     for (size_t i = 0; i < data.shifts.size(); ++i) {
         const 期間& p = span[span.size() - 1 - i].period;
-        ws.setName(QStringLiteral("シフト表 ") + periodText(p));
+        ws.setName(QStringLiteral("シフト表 ") + monthDayPeriodText(p));
         const xl::Block block = shiftTableBlock(p, data.shifts[i]);
-        ws.cells(r, 1).setValue(QStringLiteral("シフト表　") + periodText(p));
+        ws.cells(r, 1).setValue(QStringLiteral("シフト表　") + monthDayPeriodText(p));
         writeBlock(ws, r + 1, block);
         r += 1 + block.rows() + kGapRows;
     }
@@ -139,7 +139,7 @@ void writeShiftSheet(xl::Worksheet& ws, const std::vector<SavedPeriod>& span, co
 
 void writeSummarySheet(xl::Worksheet& ws, const ExportData& data)
 {
-    const QString span = periodText(data.wholePeriod);
+    const QString span = monthDayPeriodText(data.wholePeriod);
     ws.setName(QStringLiteral("クロス集計 ") + span);
     ws.range(QStringLiteral("A1")).setValue(QStringLiteral("クロス集計　") + span);
     writeHeadings(ws, data.集計.fields);
@@ -153,7 +153,7 @@ void writeSummarySheet(xl::Worksheet& ws, const ExportData& data)
 
 void writeDetailSheet(xl::Worksheet& ws, const ExportData& data)
 {
-    const QString span = periodText(data.wholePeriod);
+    const QString span = monthDayPeriodText(data.wholePeriod);
     ws.setName(QStringLiteral("期間データ ") + span);
     ws.range(QStringLiteral("A1")).setValue(QStringLiteral("期間データ ") + span);
     writeHeadings(ws, kDetailColumns);
